@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The engine's log: lines go to standard error unless captured (tests read them).
+void log(LogLevel level, std::string_view message);
+inline void log_info(std::string_view m) { log(LogLevel::Info, m); }
+inline void log_warning(std::string_view m) { log(LogLevel::Warning, m); }
+inline void log_error(std::string_view m) { log(LogLevel::Error, m); }
+
+// Logs a message only the first time its key is seen in this process.
+void log_once(std::string_view key, LogLevel level, std::string_view message);
+
+// While a capture is alive, lines are kept in `lines` instead of being printed.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::vector<std::string> lines;
+    bool contains(std::string_view text) const;
+
+private:
+    LogCapture* previous_;
+};
+
+}  // namespace engine
