@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;              // empty: build index 0
+    std::optional<long> frames;
+    std::optional<double> seconds;  // of game time
+    std::string data_dir;           // empty: the user's data directory
+    std::optional<unsigned long long> seed;
+    bool dev_keys = false;
+    std::string assets;             // empty: the assets the game was built with
+};
+
+struct ParseResult {
+    Options options;
+    int exit_code = -1;  // >= 0: stop with this code (help printed, or a usage error)
+};
+
+// Parses the command line; usage errors print a message and give exit code 2.
+ParseResult parse_options(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/data_dir.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace game {
+void register_all();
+}
+
+namespace app {
+
+namespace {
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+std::filesystem::path assets_dir(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    return SEPAR_ASSET_DIR;
+}
+}  // namespace
+
+int run(const Options& options) {
+    try {
+        game::register_all();
+        engine::WorldOptions wo;
+        wo.assets = assets_dir(options);
+        std::filesystem::path data = options.data_dir.empty() ? engine::default_data_dir()
+                                                              : std::filesystem::path(options.data_dir);
+        engine::ensure_dir(data);
+        wo.store = engine::Store::open(data / "settings.db");
+        wo.seed = options.seed.value_or(0);
+        wo.dev_keys = options.dev_keys;
+        engine::World world(std::move(wo));
+        if (world.build_list().empty()) {
+            std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
+            return 1;
+        }
+        world.load_scene_now(options.scene.empty() ? world.build_list().front() : options.scene);
+
+        if (!options.headless) std::printf("separ: no window yet; running headless\n");
+        long frames = options.frames.value_or(-1);
+        if (options.seconds) frames = static_cast<long>(*options.seconds / kFrameTime + 0.5);
+        if (frames < 0) frames = 600;  // ten seconds, until the window lands
+        for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+        world.store().save();
+        std::printf("scene: %s\n", world.scene_name().c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "separ: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

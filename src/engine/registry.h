@@ -1,0 +1,113 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/describe.h"
+
+namespace engine {
+
+// Component types by name. Registration detects which hooks a type defines, so its
+// instances go only into those hook lists.
+class Registry {
+public:
+    template <class T>
+    class Builder {
+    public:
+        explicit Builder(TypeInfo& info) : info_(info) {}
+        // Also index instances under a base class, for scene-wide lookups by that base.
+        template <class Base>
+        Builder& index_as() {
+            info_.indexed_as.emplace_back(typeid(Base));
+            return *this;
+        }
+        // Runs on every new instance after construction (one class under several names).
+        Builder& init(std::function<void(T&)> fn) {
+            info_.init = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
+            return *this;
+        }
+
+    private:
+        TypeInfo& info_;
+    };
+
+    template <class T>
+    Builder<T> add(std::string name);
+
+    const TypeInfo* find(std::string_view name) const;
+    // The first type registered for a C++ class.
+    const TypeInfo* find(std::type_index type) const;
+    template <class T> const TypeInfo& info() const;
+    const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+private:
+    TypeInfo& insert(std::string name, std::type_index type);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*, StringHash, std::equal_to<>> by_name_;
+    std::unordered_map<std::type_index, TypeInfo*> by_type_;
+};
+
+Registry& registry();
+
+template <class T>
+Registry::Builder<T> Registry::add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    TypeInfo& t = insert(std::move(name), std::type_index(typeid(T)));
+    t.create = []() -> Component* { return new T(); };
+    if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
+        Describe<T> d(t);
+        T::describe(d);
+    }
+    if constexpr (requires(T& x) { x.on_create(); }) t.on_create = [](Component* c) { static_cast<T*>(c)->on_create(); };
+    if constexpr (requires(T& x) { x.on_enable(); }) t.on_enable = [](Component* c) { static_cast<T*>(c)->on_enable(); };
+    if constexpr (requires(T& x) { x.on_disable(); }) t.on_disable = [](Component* c) { static_cast<T*>(c)->on_disable(); };
+    if constexpr (requires(T& x) { x.on_start(); }) t.on_start = [](Component* c) { static_cast<T*>(c)->on_start(); };
+    if constexpr (requires(T& x) { x.on_frame(); }) t.on_frame = [](Component* c) { static_cast<T*>(c)->on_frame(); };
+    if constexpr (requires(T& x) { x.on_late_frame(); })
+        t.on_late_frame = [](Component* c) { static_cast<T*>(c)->on_late_frame(); };
+    if constexpr (requires(T& x) { x.on_physics_step(); })
+        t.on_physics_step = [](Component* c) { static_cast<T*>(c)->on_physics_step(); };
+    if constexpr (requires(T& x, Gui& g) { x.on_gui(g); })
+        t.on_gui = [](Component* c, Gui& g) { static_cast<T*>(c)->on_gui(g); };
+    if constexpr (requires(T& x, const Contact& k) { x.on_contact_enter(k); })
+        t.on_contact[0] = [](Component* c, const Contact& k) { static_cast<T*>(c)->on_contact_enter(k); };
+    if constexpr (requires(T& x, const Contact& k) { x.on_contact_stay(k); })
+        t.on_contact[1] = [](Component* c, const Contact& k) { static_cast<T*>(c)->on_contact_stay(k); };
+    if constexpr (requires(T& x, const Contact& k) { x.on_contact_exit(k); })
+        t.on_contact[2] = [](Component* c, const Contact& k) { static_cast<T*>(c)->on_contact_exit(k); };
+    if constexpr (requires(T& x, Collider& k) { x.on_trigger_enter(k); })
+        t.on_trigger[0] = [](Component* c, Collider& k) { static_cast<T*>(c)->on_trigger_enter(k); };
+    if constexpr (requires(T& x, Collider& k) { x.on_trigger_stay(k); })
+        t.on_trigger[1] = [](Component* c, Collider& k) { static_cast<T*>(c)->on_trigger_stay(k); };
+    if constexpr (requires(T& x, Collider& k) { x.on_trigger_exit(k); })
+        t.on_trigger[2] = [](Component* c, Collider& k) { static_cast<T*>(c)->on_trigger_exit(k); };
+    if constexpr (requires(T& x, const Contact2D& k) { x.on_contact_enter_2d(k); })
+        t.on_contact_2d[0] = [](Component* c, const Contact2D& k) { static_cast<T*>(c)->on_contact_enter_2d(k); };
+    if constexpr (requires(T& x, const Contact2D& k) { x.on_contact_stay_2d(k); })
+        t.on_contact_2d[1] = [](Component* c, const Contact2D& k) { static_cast<T*>(c)->on_contact_stay_2d(k); };
+    if constexpr (requires(T& x, const Contact2D& k) { x.on_contact_exit_2d(k); })
+        t.on_contact_2d[2] = [](Component* c, const Contact2D& k) { static_cast<T*>(c)->on_contact_exit_2d(k); };
+    if constexpr (requires(T& x, Collider2D& k) { x.on_trigger_enter_2d(k); })
+        t.on_trigger_2d[0] = [](Component* c, Collider2D& k) { static_cast<T*>(c)->on_trigger_enter_2d(k); };
+    if constexpr (requires(T& x, Collider2D& k) { x.on_trigger_stay_2d(k); })
+        t.on_trigger_2d[1] = [](Component* c, Collider2D& k) { static_cast<T*>(c)->on_trigger_stay_2d(k); };
+    if constexpr (requires(T& x, Collider2D& k) { x.on_trigger_exit_2d(k); })
+        t.on_trigger_2d[2] = [](Component* c, Collider2D& k) { static_cast<T*>(c)->on_trigger_exit_2d(k); };
+    if constexpr (requires(T& x, const PointerEvent& e) { x.on_pointer_down(e); })
+        t.on_pointer_down = [](Component* c, const PointerEvent& e) { static_cast<T*>(c)->on_pointer_down(e); };
+    if constexpr (requires(T& x, RemoveReason r) { x.on_removed(r); })
+        t.on_removed = [](Component* c, RemoveReason r) { static_cast<T*>(c)->on_removed(r); };
+    return Builder<T>(t);
+}
+
+template <class T>
+const TypeInfo& Registry::info() const {
+    const TypeInfo* t = find(std::type_index(typeid(T)));
+    if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+    return *t;
+}
+
+}  // namespace engine

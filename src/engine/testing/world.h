@@ -1,0 +1,21 @@
+#pragma once
+// A world for tests: in-memory store, fixed seed, frame stepping helpers.
+#include <string_view>
+
+#include "engine/world.h"
+
+namespace engine::testing {
+
+class World : public engine::World {
+public:
+    explicit World(WorldOptions options = {});
+    static constexpr float frame_time = 1.0f / 60.0f;
+
+    void step(int frames = 1, float seconds_per_frame = frame_time);
+    // Steps whole frames until at least `seconds` of real time have passed.
+    void step_seconds(float seconds, float seconds_per_frame = frame_time);
+    // The active object of that name; throws MissingReference if there is none.
+    SceneObject& object(std::string_view name) const;
+};
+
+}  // namespace engine::testing

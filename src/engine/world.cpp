@@ -1,0 +1,574 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/store.h"
+
+namespace engine {
+
+SceneObject* resolve_object(const World* world, Handle h) { return world->object_at(h); }
+Component* resolve_component(const World* world, Handle h) { return world->component_at(h); }
+Handle handle_of(const SceneObject& o) { return o.handle(); }
+Handle handle_of(const Component& c) { return c.handle(); }
+World* world_of(const SceneObject& o) { return &o.world(); }
+World* world_of(const Component& c) { return c.attached() ? &c.world() : nullptr; }
+void throw_missing(const char* what) { throw MissingReference(std::string("missing reference: ") + what); }
+
+void report_hook_error(const Component* c, const char* hook, const char* what) {
+    std::string type = c && c->attached() ? c->type().name : "?";
+    std::string key = type + "|" + hook + "|" + what;
+    std::string object = c && c->attached() ? c->name() : "?";
+    log_once(key, LogLevel::Error, type + "." + hook + " on \"" + object + "\": " + what);
+}
+
+World::World(WorldOptions options)
+    : dev_keys_(options.dev_keys),
+      assets_(std::move(options.assets)),
+      store_(options.store ? std::move(options.store) : Store::in_memory()),
+      random_(std::make_unique<Random>(options.seed)) {
+    object_slots_.emplace_back();     // slot 0 is never used, so an empty Handle never resolves
+    component_slots_.emplace_back();
+    if (!assets_.empty()) load_build_list();
+}
+
+World::~World() {
+    quitting_ = true;
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) destroy_now(*root, RemoveReason::Quit);
+    for (auto& [path, tpl] : templates_)
+        if (auto* t = tpl.get()) destroy_now(*t, RemoveReason::Quit);
+    routines_.clear();
+    store_->commit_frame();
+}
+
+SceneObject* World::object_at(Handle h) const {
+    if (h.index == 0 || h.index >= object_slots_.size()) return nullptr;
+    const ObjectSlot& s = object_slots_[h.index];
+    return s.generation == h.generation ? s.object.get() : nullptr;
+}
+
+Component* World::component_at(Handle h) const {
+    if (h.index == 0 || h.index >= component_slots_.size()) return nullptr;
+    const ComponentSlot& s = component_slots_[h.index];
+    return s.generation == h.generation ? s.component.get() : nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::new_object(std::string name) {
+    uint32_t index;
+    if (!free_objects_.empty()) {
+        index = free_objects_.back();
+        free_objects_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(object_slots_.size());
+        object_slots_.emplace_back();
+    }
+    ObjectSlot& slot = object_slots_[index];
+    slot.object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& o = *slot.object;
+    o.handle_ = Handle{index, slot.generation};
+    o.seq_ = next_seq_++;
+    return o;
+}
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+    SceneObject& o = new_object(std::move(name));
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->transform_.children_.push_back(&o);
+        o.is_template_ = parent->is_template_;
+        o.persistent_ = parent->persistent_;
+    }
+    attach(o);
+    refresh_active(o);
+    return o;
+}
+
+void World::attach(SceneObject& o) {
+    if (o.in_world_) return;
+    o.in_world_ = true;
+    if (o.is_template_) return;  // templates stay out of the scene and its lookups
+    ++live_objects_;
+    if (!o.transform_.parent_) roots_.push_back(&o);
+    by_name_.map[o.name_].push_back(&o);
+    by_tag_.map[o.tag_].push_back(&o);
+}
+
+namespace {
+template <class V, class M>
+void erase_from(M& map, const std::string& key, V* value) {
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    auto& v = it->second;
+    auto pos = std::find(v.rbegin(), v.rend(), value);
+    if (pos != v.rend()) v.erase(std::next(pos).base());
+    if (v.empty()) map.erase(it);
+}
+
+// Keeps a bucket in creation order when an object is renamed or retagged.
+void insert_ordered(std::vector<SceneObject*>& v, SceneObject* o) {
+    auto pos = std::upper_bound(v.begin(), v.end(), o, [](SceneObject* a, SceneObject* b) {
+        return a->creation_order() < b->creation_order();
+    });
+    v.insert(pos, o);
+}
+}  // namespace
+
+void World::rename(SceneObject& o, std::string name) {
+    if (o.in_world_ && !o.is_template_) {
+        erase_from<SceneObject>(by_name_.map, o.name_, &o);
+        o.name_ = std::move(name);
+        insert_ordered(by_name_.map[o.name_], &o);
+    } else {
+        o.name_ = std::move(name);
+    }
+}
+
+void World::retag(SceneObject& o, std::string tag) {
+    if (o.in_world_ && !o.is_template_) {
+        erase_from<SceneObject>(by_tag_.map, o.tag_, &o);
+        o.tag_ = std::move(tag);
+        insert_ordered(by_tag_.map[o.tag_], &o);
+    } else {
+        o.tag_ = std::move(tag);
+    }
+}
+
+SceneObject* World::find(std::string_view name) const {
+    auto it = by_name_.map.find(name);
+    if (it == by_name_.map.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->active_in_hierarchy_) return o;
+    return nullptr;
+}
+
+SceneObject* World::find_with_tag(std::string_view tag) const {
+    auto it = by_tag_.map.find(tag);
+    if (it == by_tag_.map.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->active_in_hierarchy_) return o;
+    return nullptr;
+}
+
+void World::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    auto it = by_tag_.map.find(tag);
+    if (it == by_tag_.map.end()) return;
+    for (SceneObject* o : it->second)
+        if (o->active_in_hierarchy_) out.push_back(o);
+}
+
+void World::keep_across_loads(SceneObject& o) {
+    SceneObject* root = o.transform_.root();
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* s = stack.back();
+        stack.pop_back();
+        s->persistent_ = true;
+        for (SceneObject* c : s->transform_.children_) stack.push_back(c);
+    }
+}
+
+void World::parent_changed(SceneObject& o, SceneObject* old_parent) {
+    if (!o.in_world_ || o.is_template_) return;
+    if (!old_parent && o.transform_.parent_) std::erase(roots_, &o);
+    if (old_parent && !o.transform_.parent_) roots_.push_back(&o);
+    refresh_active(o);
+}
+
+// ---------------------------------------------------------------- components
+
+Component* SceneObject::add_component(const TypeInfo& type) {
+    Component* c = world_.new_component(*this, type);
+    if (in_world_) {
+        world_.register_component(*c);
+        if (active_in_hierarchy_ && !is_template_) {
+            c->created_ = true;
+            world_.call_hook(c, "on_create", [&] {
+                if (type.on_create) type.on_create(c);
+            });
+            if (c->enabled_ && !c->removed_) {
+                c->enabled_hook_ran_ = true;
+                world_.call_hook(c, "on_enable", [&] {
+                    if (type.on_enable) type.on_enable(c);
+                });
+                world_.queue_start(*c);
+            }
+        }
+    }
+    return c;
+}
+
+Component* SceneObject::get_component(const TypeInfo& type) const {
+    for (Component* c : components_)
+        if (c->type_ == &type && !c->removed_) return c;
+    return nullptr;
+}
+
+Component* World::new_component(SceneObject& o, const TypeInfo& type) {
+    uint32_t index;
+    if (!free_components_.empty()) {
+        index = free_components_.back();
+        free_components_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(component_slots_.size());
+        component_slots_.emplace_back();
+    }
+    ComponentSlot& slot = component_slots_[index];
+    slot.component.reset(type.create());
+    Component* c = slot.component.get();
+    c->object_ = &o;
+    c->type_ = &type;
+    c->handle_ = Handle{index, slot.generation};
+    c->seq_ = next_seq_++;
+    if (type.init) type.init(*c);
+    o.components_.push_back(c);
+    return c;
+}
+
+void World::register_component(Component& c) {
+    if (c.object_->is_template_) return;
+    const TypeInfo& t = *c.type_;
+    if (t.on_frame) frame_hooks_.entries.push_back({&c, t.on_frame});
+    if (t.on_late_frame) late_frame_hooks_.entries.push_back({&c, t.on_late_frame});
+    if (t.on_physics_step) physics_hooks_.entries.push_back({&c, t.on_physics_step});
+    if (t.on_gui) gui_hooks_.entries.push_back({&c, nullptr});  // called through its type
+    by_type_[t.cpp_type].push_back(&c);
+    for (const auto& base : t.indexed_as) by_type_[base].push_back(&c);
+}
+
+void Component::set_enabled(bool enabled) {
+    if (object_) object_->world().set_enabled(*this, enabled);
+    else enabled_ = enabled;
+}
+
+void World::set_enabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled || c.removed_) {
+        c.enabled_ = enabled;
+        return;
+    }
+    c.enabled_ = enabled;
+    SceneObject& o = *c.object_;
+    if (!o.in_world_ || o.is_template_ || !o.active_in_hierarchy_) return;
+    const TypeInfo& t = *c.type_;
+    if (enabled) {
+        c.enabled_hook_ran_ = true;
+        call_hook(&c, "on_enable", [&] {
+            if (t.on_enable) t.on_enable(&c);
+        });
+        queue_start(c);
+    } else if (c.enabled_hook_ran_) {
+        c.enabled_hook_ran_ = false;
+        call_hook(&c, "on_disable", [&] {
+            if (t.on_disable) t.on_disable(&c);
+        });
+    }
+}
+
+void World::queue_start(Component& c) {
+    if (c.started_ || c.start_queued_) return;
+    c.start_queued_ = true;
+    pending_starts_.emplace_back(&c);
+}
+
+void World::run_pending_starts() {
+    // Starts can create objects whose starts join the queue; they run in the same pass.
+    for (size_t i = 0; i < pending_starts_.size(); ++i) {
+        Component* c = pending_starts_[i].get();
+        if (!c) continue;
+        c->start_queued_ = false;
+        if (c->started_ || !c->is_active_and_enabled()) continue;
+        c->started_ = true;
+        call_hook(c, "on_start", [&] {
+            if (c->type_->on_start) c->type_->on_start(c);
+        });
+    }
+    pending_starts_.clear();
+}
+
+// ---------------------------------------------------------------- activation
+
+void SceneObject::set_active(bool active) { world_.set_active(*this, active); }
+
+void World::set_active(SceneObject& o, bool active) {
+    if (o.active_self_ == active) return;
+    o.active_self_ = active;
+    refresh_active(o);
+}
+
+void World::refresh_active(SceneObject& o) {
+    SceneObject* parent = o.transform_.parent_;
+    bool now = o.active_self_ && o.in_world_ && !o.is_template_ && (!parent || parent->active_in_hierarchy_);
+    if (now == o.active_in_hierarchy_) return;
+    o.active_in_hierarchy_ = now;
+    if (now) activate_components(o);
+    else deactivate_components(o);
+    for (size_t i = 0; i < o.transform_.children_.size(); ++i) refresh_active(*o.transform_.children_[i]);
+}
+
+void World::activate_components(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i];
+        if (c->removed_) continue;
+        const TypeInfo& t = *c->type_;
+        if (!c->created_) {
+            c->created_ = true;
+            call_hook(c, "on_create", [&] {
+                if (t.on_create) t.on_create(c);
+            });
+        }
+        if (!o.active_in_hierarchy_) return;  // the hook deactivated its own object
+        if (c->enabled_ && !c->enabled_hook_ran_ && !c->removed_) {
+            c->enabled_hook_ran_ = true;
+            call_hook(c, "on_enable", [&] {
+                if (t.on_enable) t.on_enable(c);
+            });
+            queue_start(*c);
+        }
+    }
+}
+
+void World::deactivate_components(SceneObject& o) {
+    for (Component* c : o.components_) {
+        if (c->enabled_hook_ran_) {
+            c->enabled_hook_ran_ = false;
+            call_hook(c, "on_disable", [&] {
+                if (c->type_->on_disable) c->type_->on_disable(c);
+            });
+        }
+    }
+    stop_routines_of_object(o);
+}
+
+// ---------------------------------------------------------------- removal
+
+void World::remove(SceneObject& o) {
+    if (o.is_template_) return;
+    removal_queue_.emplace_back(&o);
+}
+
+void World::remove(SceneObject& o, float seconds) {
+    if (o.is_template_) return;
+    if (!(seconds > 0)) {
+        remove(o);
+        return;
+    }
+    double due = time_.time_ + seconds;
+    for (auto& d : delayed_removals_)
+        if (d.object.get() == &o) {
+            d.due = std::min(d.due, due);
+            return;
+        }
+    delayed_removals_.push_back({Ref<SceneObject>(&o), due});
+}
+
+void World::remove(Component& c) { component_removal_queue_.emplace_back(&c); }
+
+void World::destroy_component_now(Component& c, RemoveReason reason) {
+    if (c.removed_) return;
+    const TypeInfo& t = *c.type_;
+    if (c.enabled_hook_ran_) {
+        c.enabled_hook_ran_ = false;
+        call_hook(&c, "on_disable", [&] {
+            if (t.on_disable) t.on_disable(&c);
+        });
+    }
+    if (c.created_ && t.on_removed) call_hook(&c, "on_removed", [&] { t.on_removed(&c, reason); });
+    stop_routines_of(c);
+    c.removed_ = true;
+    for (System* s : systems_) s->component_removed(c);
+}
+
+void World::destroy_now(SceneObject& o, RemoveReason reason) {
+    if (o.removal_pending_) return;
+    o.removal_pending_ = true;
+    // Parent first, then children; hooks may still read the whole tree.
+    std::vector<SceneObject*> tree{&o};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (SceneObject* c : tree[i]->transform_.children_) tree.push_back(c);
+    for (SceneObject* s : tree) {
+        s->removal_pending_ = true;
+        for (Component* c : s->components_) destroy_component_now(*c, reason);
+        stop_routines_of_object(*s);
+    }
+    if (SceneObject* parent = o.transform_.parent_) std::erase(parent->transform_.children_, &o);
+    else if (o.in_world_ && !o.is_template_) std::erase(roots_, &o);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
+}
+
+void World::free_object(SceneObject& o) {
+    if (o.in_world_ && !o.is_template_) {
+        --live_objects_;
+        erase_from<SceneObject>(by_name_.map, o.name_, &o);
+        erase_from<SceneObject>(by_tag_.map, o.tag_, &o);
+    }
+    for (Component* c : o.components_) forget_component(c, o.in_world_ && !o.is_template_);
+    o.components_.clear();
+    ObjectSlot& slot = object_slots_[o.handle_.index];
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    free_objects_.push_back(o.handle_.index);
+    slot.object.reset();
+}
+
+void World::forget_component(Component* c, bool indexed) {
+    const TypeInfo& t = *c->type_;
+    auto drop = [c](std::vector<Component*>& v) {
+        auto pos = std::find(v.rbegin(), v.rend(), c);
+        if (pos != v.rend()) v.erase(std::next(pos).base());
+    };
+    if (indexed) {
+        if (auto it = by_type_.find(t.cpp_type); it != by_type_.end()) drop(it->second);
+        for (const auto& base : t.indexed_as)
+            if (auto it = by_type_.find(base); it != by_type_.end()) drop(it->second);
+        for (HookList* list : {&frame_hooks_, &late_frame_hooks_, &physics_hooks_, &gui_hooks_})
+            for (auto& e : list->entries)
+                if (e.component == c) {
+                    e.component = nullptr;
+                    ++list->dead;
+                }
+    }
+    ComponentSlot& slot = component_slots_[c->handle_.index];
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    free_components_.push_back(c->handle_.index);
+    slot.component.reset();  // deletes c
+}
+
+void World::HookList::compact() {
+    if (dead == 0) return;
+    std::erase_if(entries, [](const HookEntry& e) { return e.component == nullptr; });
+    dead = 0;
+}
+
+void World::process_removals() {
+    // Components first in request order, then objects, then delayed removals that are due.
+    for (size_t i = 0; i < component_removal_queue_.size(); ++i) {
+        Component* c = component_removal_queue_[i].get();
+        if (!c || c->removed_) continue;
+        destroy_component_now(*c, RemoveReason::Gameplay);
+        std::erase(c->object_->components_, c);
+        forget_component(c, true);
+    }
+    component_removal_queue_.clear();
+
+    for (size_t i = 0; i < removal_queue_.size(); ++i)
+        if (SceneObject* o = removal_queue_[i].get()) destroy_now(*o, RemoveReason::Gameplay);
+    removal_queue_.clear();
+
+    if (!delayed_removals_.empty()) {
+        for (size_t i = 0; i < delayed_removals_.size(); ++i) {
+            auto& d = delayed_removals_[i];
+            SceneObject* o = d.object.get();
+            if (o && d.due <= time_.time_ + 1e-9) {
+                d.object.reset();
+                destroy_now(*o, RemoveReason::Gameplay);
+            }
+        }
+        std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.object; });
+    }
+    for (HookList* list : {&frame_hooks_, &late_frame_hooks_, &physics_hooks_, &gui_hooks_}) list->compact();
+}
+
+// ---------------------------------------------------------------- messages
+
+bool World::invoke(Component& c, std::string_view op, const Value& arg) {
+    const OpInfo* info = c.type_->op(op);
+    if (!info) return false;
+    call_hook(&c, info->name.c_str(), [&] { info->call(c, arg); });
+    return true;
+}
+
+void World::send_message(SceneObject& o, std::string_view op, const Value& arg, bool include_children) {
+    Ref<SceneObject> self(&o);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i];
+        if (!c->removed_) invoke(*c, op, arg);
+        if (!self) return;
+    }
+    if (!include_children) return;
+    std::vector<Ref<SceneObject>> children(o.transform_.children_.begin(), o.transform_.children_.end());
+    for (auto& child : children)
+        if (SceneObject* s = child.get(); s && s->active_in_hierarchy_) send_message(*s, op, arg, true);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::run_hook_list(HookList& list, const char* hook) {
+    // Components added during the pass wait for the next one.
+    const size_t n = list.entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        const HookEntry e = list.entries[i];
+        Component* c = e.component;
+        if (!c || !c->enabled_ || !c->started_ || c->removed_ || !c->object_->active_in_hierarchy_) continue;
+        try {
+            e.fn(c);
+        } catch (const std::exception& ex) {
+            report_hook_error(c, hook, ex.what());
+        } catch (...) {
+            report_hook_error(c, hook, "unknown error");
+        }
+    }
+}
+
+void World::run_gui_hooks(Gui& gui) {
+    const size_t n = gui_hooks_.entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        const HookEntry e = gui_hooks_.entries[i];
+        Component* c = e.component;
+        if (!c || !c->enabled_ || !c->started_ || c->removed_ || !c->object_->active_in_hierarchy_) continue;
+        call_hook(c, "on_gui", [&] { c->type_->on_gui(c, gui); });
+    }
+}
+
+void World::dispatch_pointer_down(SceneObject& o, const PointerEvent& e) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i];
+        if (c->removed_ || !c->is_active_and_enabled() || !c->type_->on_pointer_down) continue;
+        call_hook(c, "on_pointer_down", [&] { c->type_->on_pointer_down(c, e); });
+    }
+}
+
+void World::frame(float real_seconds) {
+    if (!(real_seconds >= 0)) real_seconds = 0;
+    in_frame_ = true;
+    time_.unscaled_delta_ = real_seconds;
+    time_.real_time_ += real_seconds;
+    const float capped = std::min(real_seconds, Time::max_frame_time);
+    time_.delta_ = capped * time_.scale_;
+
+    for (System* s : systems_) s->on_input(*this);
+
+    // Physics steps of the scaled time that has built up.
+    time_.accumulator_ += time_.delta_;
+    const double step = Time::physics_step;
+    while (time_.accumulator_ + 1e-9 >= step) {
+        time_.accumulator_ -= step;
+        run_pending_starts();
+        time_.in_physics_ = true;
+        run_hook_list(physics_hooks_, "on_physics_step");
+        resume_routines(true);
+        for (System* s : systems_) s->physics_step(*this, Time::physics_step);
+        time_.in_physics_ = false;
+    }
+
+    time_.time_ += time_.delta_;
+    run_pending_starts();
+    run_hook_list(frame_hooks_, "on_frame");
+    resume_routines(false);
+    run_hook_list(late_frame_hooks_, "on_late_frame");
+    for (System* s : systems_) s->after_update(*this);
+    for (System* s : systems_) s->gui(*this);
+
+    for (System* s : systems_) s->before_removals(*this);
+    process_removals();
+    apply_scene_load();
+    store_->commit_frame();
+    ++time_.frames_;
+    in_frame_ = false;
+}
+
+void World::remove_system(System* s) { std::erase(systems_, s); }
+
+}  // namespace engine

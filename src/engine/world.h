@@ -1,0 +1,302 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "engine/registry.h"
+#include "engine/time.h"
+#include "engine/value.h"
+
+namespace engine {
+
+
+// An engine service that takes part in the frame (physics, interface events, audio...).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void on_input(World&) {}
+    virtual void physics_step(World&, float /*dt*/) {}  // after on_physics_step hooks
+    virtual void after_update(World&) {}               // after on_late_frame
+    virtual void gui(World&) {}                        // the GUI passes
+    virtual void before_removals(World&) {}            // end of frame, before removals
+    virtual void component_removed(Component&) {}      // a component is about to be deleted
+};
+
+// Progress of an asynchronous scene load.
+struct AsyncLoad {
+    float progress = 0;
+    bool done = false;
+    std::string scene;
+};
+
+struct WorldOptions {
+    std::filesystem::path assets;      // holds build.json, scenes/, templates/
+    std::unique_ptr<Store> store;      // in memory when empty
+    uint64_t seed = 0;
+    bool dev_keys = false;
+};
+
+// The scenes, their objects and components, time and the frame loop.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects and components
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    template <class T> T& add(SceneObject& o) { return *o.add_component<T>(); }
+    Component& add(SceneObject& o, const TypeInfo& type) { return *o.add_component(type); }
+    // Removal takes effect at the end of the frame, in request order.
+    void remove(SceneObject& o);
+    void remove(SceneObject& o, float seconds);  // a second delayed removal keeps the earlier deadline
+    void remove(Component& c);
+    void keep_across_loads(SceneObject& o);      // moves a root object to the persistent set
+    // Deep copy of a template or object with its components; references inside the
+    // copied tree point at the copies. Named after the source with "(Clone)".
+    Ref<SceneObject> instantiate(const Ref<SceneObject>& source, Vec3 position, Quat rotation,
+                                 SceneObject* parent = nullptr);
+    Ref<SceneObject> instantiate(const Ref<SceneObject>& source, SceneObject* parent = nullptr);
+
+    // --- lookups (indexes, not scans); only active objects of the live scenes
+    SceneObject* find(std::string_view name) const;
+    SceneObject* find_with_tag(std::string_view tag) const;
+    void find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    template <class T> T* find_component(bool include_inactive = false) const;
+    template <class T> void find_components(std::vector<T*>& out, bool include_inactive = false) const;
+    size_t object_count() const { return live_objects_; }
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+    // --- messages: call the named operation on every component of the object that has it
+    void send_message(SceneObject& o, std::string_view op, const Value& arg = {}, bool include_children = false);
+    bool invoke(Component& c, std::string_view op, const Value& arg = {});
+
+    // --- time and the frame
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void frame(float real_seconds);
+    bool dev_keys() const { return dev_keys_; }
+
+    // --- scenes; loads apply at the end of the frame and the last request wins
+    bool load_scene(std::string_view name);  // letter case ignored; false (and logged) if unknown
+    bool load_scene(int build_index);
+    std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name);
+    std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
+    void load_scene_now(std::string_view name);  // start-up and tests: loads at once, throws LoadError
+    const std::string& scene_name() const { return scene_name_; }
+    int scene_build_index() const { return scene_index_; }
+    const std::vector<std::string>& build_list() const { return build_list_; }
+    // Named layers from build.json; -1 for a name nobody defined.
+    int layer_from_name(std::string_view name) const;
+    std::string dump() const;  // the live scene as JSON, for tests
+    int build_index_of(std::string_view name) const;  // -1 if not listed
+    const std::filesystem::path& assets() const { return assets_; }
+    // Templates by path ("group/name"), loaded once; throws LoadError.
+    Ref<SceneObject> load_template(std::string_view path);
+    // Objects from JSON text as a scene file's "objects" holds them (tests and tools).
+    std::vector<SceneObject*> load_objects(std::string_view json_text, std::string_view source = "snippet");
+
+    // --- services
+    Store& store() { return *store_; }
+    Random& random() { return *random_; }
+    template <class S> S* service() const;
+    template <class S> S& set_service(std::unique_ptr<S> s);
+    void add_system(System* s) { systems_.push_back(s); }
+    void remove_system(System* s);
+
+    // Called by the engine and its loaders.
+    SceneObject* object_at(Handle h) const;
+    Component* component_at(Handle h) const;
+    bool quitting() const { return quitting_; }
+    void run_gui_hooks(Gui& gui);
+    void dispatch_pointer_down(SceneObject& o, const PointerEvent& e);
+    template <class Fn> void call_hook(Component* c, const char* hook, Fn&& fn);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneLoader;
+    friend class Remapper;
+    friend class RoutineScheduler;
+
+    struct ObjectSlot {
+        std::unique_ptr<SceneObject> object;
+        uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        std::unique_ptr<Component> component;
+        uint32_t generation = 1;
+    };
+    struct HookEntry {
+        Component* component;
+        void (*fn)(Component*);
+    };
+    struct HookList {
+        std::vector<HookEntry> entries;
+        size_t dead = 0;
+        void compact();
+    };
+    template <class V> struct Index {
+        std::unordered_map<std::string, std::vector<V*>, StringHash, std::equal_to<>> map;
+    };
+    struct DelayedRemoval {
+        Ref<SceneObject> object;
+        double due;
+    };
+
+    // object lifetime
+    SceneObject& new_object(std::string name);
+    void attach(SceneObject& o);                       // into the indexes and the live scene
+    Component* new_component(SceneObject& o, const TypeInfo& type);
+    void register_component(Component& c);             // hook lists and type index
+    void set_active(SceneObject& o, bool active);
+    void refresh_active(SceneObject& o);               // after activation or parent changes
+    void activate_components(SceneObject& o);          // on_create / on_enable / queue start
+    void deactivate_components(SceneObject& o);        // on_disable, stop routines
+    void set_enabled(Component& c, bool enabled);
+    void queue_start(Component& c);
+    void run_pending_starts();
+    void destroy_now(SceneObject& o, RemoveReason reason);
+    void destroy_component_now(Component& c, RemoveReason reason);
+    void free_object(SceneObject& o);
+    void forget_component(Component* c, bool indexed);
+    void load_build_list();
+    // Copies a tree without attaching it: nothing runs until the copies are attached.
+    SceneObject& copy_tree(SceneObject& source, std::vector<SceneObject*>& copies);
+    void commit_staged(const std::vector<SceneObject*>& staged);
+    void discard_staged(const std::vector<SceneObject*>& staged);
+    void process_removals();
+    void rename(SceneObject& o, std::string name);
+    void retag(SceneObject& o, std::string tag);
+    void parent_changed(SceneObject& o, SceneObject* old_parent);
+    void unload_scene();
+    void apply_scene_load();
+    void stage_scene(const std::string& scene, int index);  // throws LoadError
+    void activate_staged_scene();
+    void run_hook_list(HookList& list, const char* hook);
+
+    // routines
+    RoutineHandle start_routine(Component& owner, Routine routine);
+    void stop_routine(RoutineHandle h);
+    void stop_routines_of(const Component& c);
+    void stop_routines_of_object(const SceneObject& o);
+    void resume_routines(bool physics_step);
+
+    // bookkeeping
+    std::vector<ObjectSlot> object_slots_;
+    std::vector<uint32_t> free_objects_;
+    std::vector<ComponentSlot> component_slots_;
+    std::vector<uint32_t> free_components_;
+    std::vector<SceneObject*> roots_;
+    size_t live_objects_ = 0;
+    uint64_t next_seq_ = 1;
+
+    HookList frame_hooks_, late_frame_hooks_, physics_hooks_, gui_hooks_;
+    std::vector<Ref<Component>> pending_starts_;
+    Index<SceneObject> by_name_, by_tag_;
+    std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
+
+    std::vector<Ref<SceneObject>> removal_queue_;
+    std::vector<Ref<Component>> component_removal_queue_;
+    std::vector<DelayedRemoval> delayed_removals_;
+
+    struct RoutineEntry {
+        uint64_t id = 0;
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        const SceneObject* object = nullptr;
+        uint64_t suspended_frame = 0;  // the first frame it may resume in
+        uint64_t suspended_step = 0;
+    };
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    uint64_t next_routine_id_ = 1;
+    uint64_t physics_steps_ = 0;  // so a wait for the next step skips the current one
+    RoutineEntry* running_routine_ = nullptr;
+
+    Time time_;
+    bool dev_keys_ = false;
+    bool quitting_ = false;
+    bool in_frame_ = false;
+    std::filesystem::path assets_;
+    std::vector<std::string> build_list_;
+    std::string scene_name_;
+    int scene_index_ = -1;
+    struct PendingLoad {
+        std::string scene;
+        int index = -1;
+        std::shared_ptr<AsyncLoad> async;
+    };
+    std::unique_ptr<PendingLoad> pending_load_;
+    StringMap<Ref<SceneObject>> templates_;
+    StringMap<int> layer_names_;
+    struct StagedScene {
+        std::string name;
+        int index = -1;
+        std::vector<SceneObject*> objects;
+    };
+    std::unique_ptr<StagedScene> staged_scene_;
+    std::shared_ptr<AsyncLoad> staged_async_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Random> random_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<System*> systems_;
+};
+
+template <class T>
+T* World::find_component(bool include_inactive) const {
+    auto it = by_type_.find(std::type_index(typeid(T)));
+    if (it == by_type_.end()) return nullptr;
+    for (Component* c : it->second)
+        if (c && !c->removed_ && (include_inactive || c->object().active_in_hierarchy())) return static_cast<T*>(c);
+    return nullptr;
+}
+
+template <class T>
+void World::find_components(std::vector<T*>& out, bool include_inactive) const {
+    auto it = by_type_.find(std::type_index(typeid(T)));
+    if (it == by_type_.end()) return;
+    for (Component* c : it->second)
+        if (c && !c->removed_ && (include_inactive || c->object().active_in_hierarchy()))
+            out.push_back(static_cast<T*>(c));
+}
+
+template <class S>
+S* World::service() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+template <class S>
+S& World::set_service(std::unique_ptr<S> s) {
+    S& ref = *s;
+    services_[std::type_index(typeid(S))] = std::shared_ptr<void>(std::move(s));
+    return ref;
+}
+
+template <class T> T* SceneObject::add_component() {
+    return static_cast<T*>(add_component(registry().info<T>()));
+}
+
+void report_hook_error(const Component* c, const char* hook, const char* what);
+
+template <class Fn>
+void World::call_hook(Component* c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        report_hook_error(c, hook, e.what());
+    } catch (...) {
+        report_hook_error(c, hook, "unknown error");
+    }
+}
+
+}  // namespace engine

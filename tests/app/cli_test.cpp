@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+// Runs the game binary with arguments, capturing standard output and error.
+RunResult run_separ(const std::string& args) {
+    std::string cmd = std::string(SEPAR_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    RunResult r{-1, ""};
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("separ-cli-" + std::to_string(getpid()));
+    void TearDown() override { std::filesystem::remove_all(data); }
+};
+
+TEST_F(Cli, HeadlessRunPrintsTheSceneItEndedIn) {
+    RunResult r = run_separ("--headless --frames 5 --seed 3 --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scene: Startup"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(data / "settings.db"));
+}
+
+TEST_F(Cli, BadArgumentsGiveUsageAndExitCode2) {
+    for (const char* args : {"--bogus", "--frames -3", "--frames x", "--frames 3 --seconds 2", "--seed"}) {
+        RunResult r = run_separ(args);
+        EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+    }
+    EXPECT_EQ(run_separ("--help").code, 0);
+}
+
+TEST_F(Cli, AnUnknownSceneIsNamedAndFails) {
+    RunResult r = run_separ("--headless --frames 1 --scene NoSuchScene --data-dir " + data.string());
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("NoSuchScene"), std::string::npos) << r.out;
+}
+
+}  // namespace
