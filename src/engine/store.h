@@ -1,0 +1,76 @@
+#pragma once
+// The stored settings: the game's only persisted state, a key-value store of 32-bit
+// ints and strings kept in an SQLite file.
+//
+// - A key holds either an int or a string; the last write decides its type. Reading
+//   a key as the other type (or a missing key) gives the default.
+// - Reads come from an in-memory copy loaded at open: no SQL per read.
+// - Writes change that copy at once and are queued; commit_frame() (called by the
+//   engine at the end of every frame) writes the frame's changes in one transaction,
+//   and nothing at all when nothing changed. save() commits now and durably.
+// - The file is in WAL mode. At open, a file that is not a database, fails
+//   PRAGMA integrity_check, or has the wrong schema is renamed to
+//   "<file>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm files), one error is
+//   logged naming both paths, and a fresh store is made. Nothing is ever deleted.
+//
+// A Store is used from one thread.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Thrown by Store::open only when not even a fresh file can be made (or the file is
+// locked by another process).
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Store {
+public:
+    // A store that lives only as long as the object (SQLite in memory); for tests.
+    static std::unique_ptr<Store> in_memory();
+    // Opens (or creates) the store in `file`, creating its folder if needed. A damaged
+    // file is moved aside and replaced by a fresh store (see above).
+    static std::unique_ptr<Store> open(const std::filesystem::path& file);
+
+    ~Store();  // commits what is pending, durably
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    int get_int(std::string_view key, int def = 0) const;
+    std::string get_string(std::string_view key, std::string_view def = "") const;
+    void set_int(std::string_view key, int value);
+    void set_string(std::string_view key, std::string_view value);
+    bool has_key(std::string_view key) const;
+    void delete_key(std::string_view key);
+    void delete_all();
+
+    // Commits pending writes now and makes everything committed so far durable
+    // (survives power loss, not only a crash of the game).
+    void save();
+    // Writes the frame's queued changes in one transaction (nothing if none).
+    // A failed commit is logged once per message and retried at the next commit.
+    void commit_frame();
+
+    // Number of keys.
+    std::size_t size() const;
+    // Whether there are writes not yet committed.
+    bool has_pending() const;
+    // SQLite transactions committed by this object so far (for tests and benchmarks).
+    std::uint64_t commit_count() const;
+    // The file, or an empty path for an in-memory store.
+    const std::filesystem::path& file() const;
+
+    struct Impl;
+
+private:
+    explicit Store(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
