@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math_types.h"
@@ -27,5 +28,26 @@ struct Mesh {
     void recalculate_bounds();
     void changed() { ++version; }
 };
+
+// Triangles wind clockwise seen from their front: the face normal is
+// cross(b - a, c - a) in our left-handed frame.
+
+// One mesh placed in the world for combine().
+struct MeshInstance {
+    const Mesh* mesh = nullptr;  // null entries are skipped
+    Mat4 transform{1.0f};
+};
+
+// Area-weighted smooth normals of indexed triangles; out-of-range indices are skipped and a
+// vertex that no triangle touches gets (0, 1, 0).
+std::vector<Vec3> smooth_normals(std::span<const Vec3> vertices, std::span<const uint32_t> triangles);
+
+// All instances merged into one mesh in the transforms' space. Normals go through the inverse
+// transpose; a mirroring transform flips the winding so faces stay front-facing. A part without
+// normals gets its smooth normals, one without uvs gets (0, 0).
+Mesh combine(std::span<const MeshInstance> instances);
+
+// Moves the mesh by a transform in place (same rules as combine), then updates its bounds.
+void transform_mesh(Mesh& mesh, const Mat4& transform);
 
 }  // namespace engine
