@@ -50,6 +50,9 @@ void defer_object_ref(LoadContext& ctx, const Json& j, Ref<SceneObject>& out);
 void defer_component_ref(LoadContext& ctx, const Json& j, std::type_index type, const char* type_name,
                          std::function<void(Component*)> set);
 std::string ref_to_path(const SceneObject* o);
+// For field types that check names against the world's assets while loading.
+World& load_world(LoadContext& ctx);
+[[noreturn]] void load_fail(LoadContext& ctx, const std::string& what);
 
 // How one field type reads from a file, writes to a dump and copies with remapping.
 template <class F, class = void>

@@ -65,6 +65,8 @@ void json_make_array(Json& out, size_t n) {
 Json& json_at(Json& out, size_t i) { return out[i]; }
 void json_set_string(Json& out, const std::string& s) { out = s; }
 void json_set_null(Json& out) { out = nullptr; }
+World& load_world(LoadContext& ctx) { return ctx.world; }
+void load_fail(LoadContext& ctx, const std::string& what) { ctx.fail(what); }
 void push_path(LoadContext& ctx, size_t index) { ctx.path.push_back(std::to_string(index)); }
 void pop_path(LoadContext& ctx) { ctx.path.pop_back(); }
 
