@@ -1,4 +1,14 @@
 // Registers every game component with the engine's registry.
+namespace platform {
+void register_components();
+}
+namespace state {
+void register_components();
+}
+
 namespace game {
-void register_all() {}
+void register_all() {
+    platform::register_components();
+    state::register_components();
+}
 }  // namespace game

@@ -33,9 +33,12 @@ protected:
 };
 
 TEST_F(Cli, HeadlessRunPrintsTheSceneItEndedIn) {
-    RunResult r = run_separ("--headless --frames 5 --seed 3 --data-dir " + data.string());
+    // Start-up loader, then the splash, then the main menu.
+    RunResult r = run_separ("--headless --seconds 6 --seed 3 --data-dir " + data.string());
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("scene: Startup"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scene: MY_UI"), std::string::npos) << r.out;
+    r = run_separ("--headless --frames 2 --scene stagebuy --data-dir " + data.string());
+    EXPECT_NE(r.out.find("scene: StageBuy"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(data / "settings.db"));
 }
 

@@ -1,0 +1,25 @@
+#include "state/menu_actions.h"
+
+#include "engine/world.h"
+#include "platform/RtlText.h"
+#include "state/LoadingScreen46.h"
+#include "state/widgets.h"
+
+namespace state {
+
+void show_overlay_and_load(engine::World& world, std::string_view scene) {
+    LoadingScreen46::show();
+    world.load_scene(scene);
+}
+
+void flip_time_scale(engine::World& world) { world.time().set_scale(world.time().scale() == 0 ? 1.0f : 0.0f); }
+
+void show_reset_confirmation(engine::World& world, bool shown) {
+    for (std::string_view name : {"PanelReset", "ButtonOkReset", "ButtonCancelReset"})
+        ui::set_enabled(ui::image_on(world.find(name)), shown);
+    ui::set_enabled(ui::text_on(world.find("TextResetKadr")), shown);
+}
+
+void set_quality_level(engine::World&, int) {}
+
+}  // namespace state

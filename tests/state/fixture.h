@@ -1,0 +1,66 @@
+#pragma once
+// A headless world with the state components and small builders for menu screens.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/registry.h"
+#include "engine/testing/world.h"
+#include "engine/ui/graphics.h"
+#include "platform/RtlText.h"
+#include "state/CoinHolder.h"
+#include "state/PauseManagerOrvel.h"
+
+namespace platform {
+void register_components();
+}
+namespace state {
+void register_components();
+}
+
+namespace state::test {
+
+inline void register_all() {
+    platform::register_components();
+    state::register_components();
+    engine::registry().add<engine::Image>("Image");
+}
+
+class StateTest : public ::testing::Test {
+protected:
+    StateTest() : StateTest(engine::WorldOptions{}) {}
+    explicit StateTest(engine::WorldOptions options) : world_(make(std::move(options))), world(*world_) {}
+
+    static std::unique_ptr<engine::testing::World> make(engine::WorldOptions options) {
+        register_all();
+        CoinHolder::myCoins = 0;
+        CoinHolder::BuyResult = false;
+        PauseManagerOrvel::IsPaused = false;
+        return std::make_unique<engine::testing::World>(std::move(options));
+    }
+
+    engine::Store& store() { return world.store(); }
+
+    engine::SceneObject& text_object(const std::string& name, const std::string& text = "",
+                                     engine::SceneObject* parent = nullptr) {
+        engine::SceneObject& o = world.create(name, parent);
+        world.add<platform::RtlText>(o).set_text(text);
+        return o;
+    }
+    static std::string text_of(engine::SceneObject& o) { return o.get_component<platform::RtlText>()->text(); }
+
+    // "CoinHolderObject" with its balance text.
+    CoinHolder& coin_holder() {
+        engine::SceneObject& o = world.create("CoinHolderObject");
+        auto& holder = world.add<CoinHolder>(o);
+        holder.CoinTextObj = &text_object("CoinText");
+        return holder;
+    }
+    std::string coins_shown() { return text_of(world.object("CoinText")); }
+
+    std::unique_ptr<engine::testing::World> world_;
+    engine::testing::World& world;
+};
+
+}  // namespace state::test
