@@ -1,0 +1,277 @@
+// The 3D physics world against bare Bullet on the same scene: 1,000 boxes resting and
+// colliding on a terrain, 200 fast swept projectiles re-fired when they land. Ours
+// collects contact notifications; bare Bullet only steps. Prints the time ratio and
+// the allocations per step (ours through operator new, Bullet's through its allocator).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+
+namespace {
+
+size_t g_news = 0;
+size_t g_bullet_allocs = 0;
+
+}  // namespace
+
+// GCC takes the replaced operators' malloc/free for a mismatch with new/delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(size_t size) {
+    ++g_news;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kDt = 0.02f;
+constexpr int kBoxes = 1000;
+constexpr int kProjectiles = 200;
+constexpr int kRes = 129;
+constexpr float kSize = 128.0f;
+constexpr float kHeight = 4.0f;
+constexpr float kSpeed = 400.0f;
+constexpr int kWarmSteps = 500;
+constexpr int kMeasuredSteps = 500;
+
+float height01(int x, int z) { return 0.5f + 0.25f * std::sin(x * 0.11f) * std::cos(z * 0.07f); }
+
+// Terrain corner at (-kSize/2, 0, -kSize/2).
+float ground_at(float wx, float wz) {
+    const float cell = kSize / (kRes - 1);
+    const int x = std::clamp(static_cast<int>((wx + kSize / 2) / cell), 0, kRes - 1);
+    const int z = std::clamp(static_cast<int>((wz + kSize / 2) / cell), 0, kRes - 1);
+    return height01(x, z) * kHeight;
+}
+
+struct Random {
+    uint32_t state = 12345;
+    float next() {  // 0..1
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+// Where boxes start: a grid over the middle, every fifth one stacked on its neighbour.
+std::vector<Vec3> box_positions() {
+    std::vector<Vec3> out;
+    for (int i = 0; i < kBoxes; ++i) {
+        const int column = i % 32, row = i / 32;
+        const float x = -40.0f + column * 2.5f, z = -40.0f + row * 2.5f;
+        out.push_back({x, ground_at(x, z) + (i % 5 == 4 ? 3.0f : 1.0f), z});
+    }
+    return out;
+}
+
+// A shot from high up towards a random point among the boxes.
+void aim(Random& random, Vec3& from, Vec3& velocity) {
+    from = {random.range(-60, 60), 40.0f, random.range(-60, 60)};
+    const Vec3 target{random.range(-40, 40), 2.0f, random.range(-40, 40)};
+    velocity = glm::normalize(target - from) * kSpeed;
+}
+
+bool landed(Vec3 position, Vec3 velocity, int age) {
+    return age > 50 || glm::length(velocity) < kSpeed * 0.5f || position.y < -5.0f;
+}
+
+std::vector<float> terrain_heights() {
+    std::vector<float> h(kRes * kRes);
+    for (int z = 0; z < kRes; ++z)
+        for (int x = 0; x < kRes; ++x) h[z * kRes + x] = height01(x, z);
+    return h;
+}
+
+struct OurScene {
+    engine::PhysicsWorld3D world;
+    std::vector<float> heights = terrain_heights();
+    std::vector<engine::BodyId> shots;
+    std::vector<int> ages;
+    Random random;
+    size_t events = 0;
+
+    OurScene() {
+        engine::ColliderDesc terrain;
+        terrain.shape = engine::TerrainShape{kRes, Vec3(kSize, kHeight, kSize), heights};
+        world.create_static_collider(terrain, {-kSize / 2, 0, -kSize / 2}, engine::Quat(1, 0, 0, 0));
+        engine::ColliderDesc box;
+        box.shape = engine::BoxShape{Vec3(1.0f)};
+        for (Vec3 p : box_positions()) {
+            engine::BodyDesc d;
+            d.position = p;
+            world.add_collider(world.create_body(d), box);
+        }
+        engine::ColliderDesc ball;
+        ball.shape = engine::SphereShape{0.05f};
+        for (int i = 0; i < kProjectiles; ++i) {
+            engine::BodyDesc d;
+            d.settings.mass = 0.005f;  // knocks boxes about without blasting them off the terrain
+            d.settings.continuous = true;
+            d.position = {0, 100.0f + i, 0};
+            shots.push_back(world.create_body(d));
+            world.add_collider(shots.back(), ball);
+            ages.push_back(1000);
+        }
+    }
+
+    void step() {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            if (!landed(world.position(shots[i]), world.velocity(shots[i]), ages[i]++)) continue;
+            Vec3 from, velocity;
+            aim(random, from, velocity);
+            world.set_position(shots[i], from);
+            world.set_velocity(shots[i], velocity);
+            world.set_angular_velocity(shots[i], Vec3(0.0f));
+            ages[i] = 0;
+        }
+        world.step(kDt);
+        events += world.contact_events().size() + world.trigger_events().size();
+    }
+};
+
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<float> heights;
+    std::unique_ptr<btHeightfieldTerrainShape> terrain_shape;
+    btTriangleInfoMap edges;
+    btBoxShape box_shape{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape ball_shape{0.05f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btRigidBody*> shots;
+    std::vector<int> ages;
+    Random random;
+    size_t events = 0;  // none: bare Bullet reports nothing
+
+    // Same set-up as ours: terrain margin and its sinking, inner-edge smoothing, sleep
+    // thresholds, friction, swept collision.
+    BareScene() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        for (float h : terrain_heights()) heights.push_back(h * kHeight);
+        terrain_shape = std::make_unique<btHeightfieldTerrainShape>(kRes, kRes, heights.data(), 0.0f, kHeight, 1, false);
+        const float cell = kSize / (kRes - 1);
+        terrain_shape->setLocalScaling(btVector3(cell, 1, cell));
+        terrain_shape->setMargin(0.04f);
+        terrain_shape->buildAccelerator();
+        btGenerateInternalEdgeInfo(terrain_shape.get(), &edges);
+        add(0.0f, terrain_shape.get(), btVector3(0, kHeight / 2 - 0.04f, 0));
+        bodies.back()->setCollisionFlags(bodies.back()->getCollisionFlags() |
+                                         btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        for (Vec3 p : box_positions()) add(1.0f, &box_shape, btVector3(p.x, p.y, p.z));
+        for (int i = 0; i < kProjectiles; ++i) {
+            btRigidBody* b = add(0.005f, &ball_shape, btVector3(0, 100.0f + i, 0));
+            b->setCcdMotionThreshold(0.05f);
+            b->setCcdSweptSphereRadius(0.045f);
+            shots.push_back(b);
+            ages.push_back(1000);
+        }
+    }
+
+    btRigidBody* add(float mass, btCollisionShape* shape, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_friction = 0.6f;
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody* b = bodies.back().get();
+        b->setSleepingThresholds(0.1f, 0.1f);
+        b->setDamping(0.0f, 0.05f);
+        world.addRigidBody(b);
+        return b;
+    }
+
+    void step() {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            btRigidBody& b = *shots[i];
+            const btVector3& p = b.getWorldTransform().getOrigin();
+            const btVector3& v = b.getLinearVelocity();
+            if (!landed({p.x(), p.y(), p.z()}, {v.x(), v.y(), v.z()}, ages[i]++)) continue;
+            Vec3 from, velocity;
+            aim(random, from, velocity);
+            btTransform t = b.getWorldTransform();
+            t.setOrigin(btVector3(from.x, from.y, from.z));
+            b.setWorldTransform(t);
+            b.setInterpolationWorldTransform(t);
+            b.setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.activate(true);
+            ages[i] = 0;
+        }
+        world.stepSimulation(kDt, 0);
+    }
+};
+
+double g_ms_ours = 0, g_ms_bare = 0;
+
+// Warms the scene up to its steady state, then steps it once per iteration.
+template <class Scene>
+void measure(benchmark::State& state, Scene& scene, double& ms_per_step) {
+    for (int i = 0; i < kWarmSteps; ++i) scene.step();
+    const size_t news = g_news, bullet = g_bullet_allocs;
+    scene.events = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) scene.step();
+    const double steps = static_cast<double>(state.iterations());
+    ms_per_step = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / steps;
+    state.counters["new/step"] = static_cast<double>(g_news - news) / steps;
+    state.counters["bt_alloc/step"] = static_cast<double>(g_bullet_allocs - bullet) / steps;
+    state.counters["events/step"] = static_cast<double>(scene.events) / steps;
+}
+
+void BM_OurWorld(benchmark::State& state) {
+    OurScene scene;
+    measure(state, scene, g_ms_ours);
+}
+
+void BM_BareBullet(benchmark::State& state) {
+    BareScene scene;
+    measure(state, scene, g_ms_bare);
+    state.counters["manifolds"] = scene.dispatcher.getNumManifolds();
+}
+
+BENCHMARK(BM_OurWorld)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBullet)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
+
+void* bullet_alloc(size_t size) {
+    ++g_bullet_allocs;
+    return std::malloc(size);
+}
+void bullet_free(void* p) { std::free(p); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(bullet_alloc, bullet_free);  // before any Bullet object exists
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_ms_ours > 0 && g_ms_bare > 0)
+        std::printf("ms per step: ours %.3f, bare Bullet %.3f, ratio %.3f (target <= 1.3)\n", g_ms_ours, g_ms_bare,
+                    g_ms_ours / g_ms_bare);
+    benchmark::Shutdown();
+    return 0;
+}
