@@ -157,6 +157,8 @@ struct FieldInfo {
     virtual void read(Component& c, const Json& j, LoadContext& ctx) const = 0;
     virtual void write(const Component& c, Json& out) const = 0;
     virtual void copy(Component& dst, const Component& src, const Remap& r) const = 0;
+    // The field itself when it is a float (animation curves write through it); else nullptr.
+    virtual float* float_at(Component&) const { return nullptr; }
 };
 
 template <class B, class F>
@@ -170,6 +172,10 @@ struct MemberField final : FieldInfo {
     void write(const Component& c, Json& out) const override { FieldTraits<F>::write(as(c).*member, out); }
     void copy(Component& dst, const Component& src, const Remap& r) const override {
         FieldTraits<F>::copy(as(dst).*member, as(src).*member, r);
+    }
+    float* float_at(Component& c) const override {
+        if constexpr (std::is_same_v<F, float>) return &(as(c).*member);
+        else return nullptr;
     }
 };
 
