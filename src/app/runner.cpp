@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/data_dir.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -24,6 +25,7 @@ std::filesystem::path assets_dir(const Options& o) {
 
 int run(const Options& options) {
     try {
+        engine::register_engine_components();
         game::register_all();
         engine::WorldOptions wo;
         wo.assets = assets_dir(options);
@@ -34,6 +36,7 @@ int run(const Options& options) {
         wo.seed = options.seed.value_or(0);
         wo.dev_keys = options.dev_keys;
         engine::World world(std::move(wo));
+        engine::install_headless(world);
         if (world.build_list().empty()) {
             std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
             return 1;

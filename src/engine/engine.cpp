@@ -1,0 +1,22 @@
+#include "engine/engine.h"
+
+#include "engine/animation/register.h"
+#include "engine/animation/system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+void register_engine_components() {
+    register_engine_ui();
+    register_engine_audio();
+    register_engine_animation();
+}
+
+void install_headless(World& world) {
+    install_ui(world);
+    install_audio(world);
+    install_animation(world);
+}
+
+}  // namespace engine
