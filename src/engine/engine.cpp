@@ -3,6 +3,7 @@
 #include "engine/animation/register.h"
 #include "engine/animation/system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics2d/physics_2d_system.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -11,12 +12,14 @@ void register_engine_components() {
     register_engine_ui();
     register_engine_audio();
     register_engine_animation();
+    register_engine_physics_2d();
 }
 
 void install_headless(World& world) {
     install_ui(world);
     install_audio(world);
     install_animation(world);
+    install_physics_2d(world);
 }
 
 }  // namespace engine

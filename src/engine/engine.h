@@ -4,11 +4,11 @@
 
 namespace engine {
 
-// Adds the engine's components (interface, audio, animation) to the registry.
+// Adds the engine's components (interface, audio, animation, 2D physics) to the registry.
 void register_engine_components();
 
 // Installs the services a headless world runs with: input, GUI passes and interface
-// events, recorded audio, animation.
+// events, recorded audio, animation, 2D physics.
 void install_headless(World& world);
 
 }  // namespace engine
