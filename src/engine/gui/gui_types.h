@@ -67,6 +67,7 @@ struct PlacedRect {
     Vec2 pivot{0.5f, 0.5f};  // the turning point, 0..1 of rect from its minimum corner
     bool y_flipped = false;  // the local +y runs against the target's +y (x never does)
 };
+// `pivot` is 0..1 of `local` from its minimum corner; `to_target` maps local to target.
 PlacedRect place_rect(const Mat3& to_target, const Rect& local, Vec2 pivot);
 
 }  // namespace engine

@@ -116,7 +116,8 @@ void Input::report_unknown(bool is_axis, std::string_view name) const {
     if (it == reported_unknown_.end()) it = reported_unknown_.emplace(std::string(name), 0).first;
     if (it->second & bit) return;
     it->second |= bit;
-    log_warning(std::string("input ") + (is_axis ? "axis" : "button") + " \"" + std::string(name) + "\" is not defined");
+    log_warning(std::string("input ") + (is_axis ? "axis" : "button") + " \"" + std::string(name) +
+                "\" is not defined");
 }
 
 const Input::Axis* Input::axis(std::string_view name) const {

@@ -84,7 +84,8 @@ UiLayout child_layout(const UiLayout& parent, const RectTransform& rt) {
 
     const Transform& t = rt.transform();
     const Vec3 x_axis = t.local_rotation() * Vec3(1, 0, 0);
-    const float degrees = std::abs(x_axis.x) + std::abs(x_axis.y) > 1e-6f ? std::atan2(x_axis.y, x_axis.x) * kRad2Deg : 0.0f;
+    const bool turned_in_plane = std::abs(x_axis.x) + std::abs(x_axis.y) > 1e-6f;
+    const float degrees = turned_in_plane ? std::atan2(x_axis.y, x_axis.x) * kRad2Deg : 0.0f;
     const Vec3 scale = t.local_scale();
 
     UiLayout l;

@@ -100,7 +100,8 @@ void Slider::update_visuals() {
         fill->anchor_min[axis] = reversed ? 1 - t : 0;
         fill->anchor_max[axis] = reversed ? 1 : t;
     }
-    if (RectTransform* handle = handle_rect.get()) handle->anchor_min[axis] = handle->anchor_max[axis] = reversed ? 1 - t : t;
+    if (RectTransform* handle = handle_rect.get())
+        handle->anchor_min[axis] = handle->anchor_max[axis] = reversed ? 1 - t : t;
 }
 
 void Slider::on_enable() {

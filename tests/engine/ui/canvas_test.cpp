@@ -113,7 +113,8 @@ TEST_F(CanvasTest, CollectsWhatIsShownInDrawOrderWithClipsFillsAndText) {
                                           {"type": "Image"}, {"type": "Mask", "show_mask_graphic": false}],
          "children": [
            {"name": "Gauge", "components": [{"type": "RectTransform", "size_delta": [400, 20]},
-              {"type": "Image", "color": [1, 0, 0, 1], "image_type": 3, "fill_method": 0, "fill_amount": 0.25, "fill_origin": 1}]},
+              {"type": "Image", "color": [1, 0, 0, 1], "image_type": 3, "fill_method": 0,
+               "fill_amount": 0.25, "fill_origin": 1}]},
            {"name": "Score", "components": [{"type": "RectTransform"},
               {"type": "Text", "text": "12", "font_size": 20, "alignment": 4}]},
            {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]},

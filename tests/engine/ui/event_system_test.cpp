@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/errors.h"
 #include "engine/ui/selectables.h"
 #include "ui_test_world.h"
@@ -208,6 +210,9 @@ TEST(UiClickLists, CopiesPointIntoTheCopyAndFilesAreReadStrictly) {
     const ClickEntry& entry = copy->get_component<Button>()->on_click.at(0);
     EXPECT_EQ(entry.target.get(), copy->transform().find("Label"));
     EXPECT_EQ(std::get<Ref<SceneObject>>(entry.arg).get(), copy->transform().find("Label"));
+    const auto dumped = nlohmann::json::parse(world.dump())["objects"][0]["components"][0]["on_click"][0];
+    EXPECT_EQ(dumped, nlohmann::json::parse(
+                          R"({"target": "Row/Label", "op": "SetActive", "arg": {"object": "Row/Label"}})"));
 
     struct Bad {
         const char* entry;
@@ -229,8 +234,9 @@ TEST(UiClickLists, CopiesPointIntoTheCopyAndFilesAreReadStrictly) {
             world.load_objects(json, "menu.json");
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& e) {
-            EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("menu.json: /1/components/0/on_click/0"), std::string::npos) << e.what();
+            const std::string what = e.what();
+            EXPECT_NE(what.find(b.message), std::string::npos) << what;
+            EXPECT_NE(what.find("menu.json: /1/components/0/on_click/0"), std::string::npos) << what;
         }
     }
 }

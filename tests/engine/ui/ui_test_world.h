@@ -23,7 +23,10 @@ struct ClickProbe : Component {
     void Flag(bool on) { calls.push_back(on ? "flag on" : "flag off"); }
     void on_pointer_down(const PointerEvent& e) { downs.push_back(e); }
     static void describe(Describe<ClickProbe>& d) {
-        d.op("Note", &ClickProbe::Note).op("Count", &ClickProbe::Count).op("Level", &ClickProbe::Level).op("Flag", &ClickProbe::Flag);
+        d.op("Note", &ClickProbe::Note)
+            .op("Count", &ClickProbe::Count)
+            .op("Level", &ClickProbe::Level)
+            .op("Flag", &ClickProbe::Flag);
     }
 };
 
