@@ -213,8 +213,11 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["draw_calls"] = g_bench->renderer->last_stats().draw_calls;
 }
+// The argument is the quality level.
 BENCHMARK(BM_RenderFrame)
+    ->Arg(0)
     ->Arg(3)
+    ->Arg(4)
     ->Arg(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
