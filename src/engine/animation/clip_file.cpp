@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/animation/json_reader.h"
+#include "engine/json_reader.h"
 #include "engine/registry.h"
 
 namespace engine {
@@ -15,13 +15,8 @@ Value read_arg(const json& j, const JsonWhere& where) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_string()) return j.get<std::string>();
-    if (j.is_number_integer()) {
-        const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= std::numeric_limits<int>::max()
-                                                 : j.get<long long>() >= std::numeric_limits<int>::min() &&
-                                                       j.get<long long>() <= std::numeric_limits<int>::max();
-        if (!fits) where.fail_got("a 32-bit whole number", j);
-        return static_cast<int>(j.get<long long>());
-    }
+    if (j.is_number_integer())
+        return json_integer(j, where, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (j.is_number()) return json_number(j, where);
     where.fail_got("a number, true/false, a string or null", j);
 }
@@ -53,7 +48,7 @@ void read_target(const JsonObject& r, Curve& c) {
 }
 
 void read_keys(const JsonObject& r, Curve& c) {
-    const json& keys = r.array("keys");
+    const json& keys = r.array_or_empty("keys");
     const JsonWhere where = r.at("keys");
     if (keys.empty()) where.fail("expected at least one key [time, value]");
     const bool stepped = c.property == Property::Active;
@@ -63,12 +58,7 @@ void read_keys(const JsonObject& r, Curve& c) {
         if (!k.is_array() || k.size() != 2) at.fail_got("a key [time, value]", k);
         Keyframe key;
         key.time = read_time(k[0], at / 0);
-        if (stepped) {
-            if (!k[1].is_boolean()) (at / 1).fail_got("true or false", k[1]);
-            key.value = k[1].get<bool>() ? 1.0f : 0.0f;
-        } else {
-            key.value = json_number(k[1], at / 1);
-        }
+        key.value = stepped ? (json_boolean(k[1], at / 1) ? 1.0f : 0.0f) : json_number(k[1], at / 1);
         if (!c.keys.empty() && !(key.time > c.keys.back().time)) (at / 0).fail_got("a time after the previous key's", k[0]);
         c.keys.push_back(key);
     }
@@ -107,12 +97,12 @@ AnimationEvent read_event(const json& j, const JsonWhere& where) {
 }  // namespace
 
 AnimationClip parse_clip(const json& j, std::string name, const std::string& file) {
-    const JsonObject r(j, JsonWhere{file, ""}, {"length", "wrap", "curves", "events"});
+    const JsonObject r(j, JsonWhere::root(file), {"length", "wrap", "curves", "events"});
     AnimationClip clip;
     clip.name = std::move(name);
     clip.wrap = static_cast<WrapMode>(r.choice("wrap", {"once", "loop", "ping_pong", "clamp_forever"}, 0));
 
-    const json& curves = r.array("curves");
+    const json& curves = r.array_or_empty("curves");
     float last_time = 0;
     for (size_t i = 0; i < curves.size(); ++i) {
         Curve c = read_curve(curves[i], r.at("curves") / i);
@@ -121,7 +111,7 @@ AnimationClip parse_clip(const json& j, std::string name, const std::string& fil
         last_time = std::max(last_time, c.keys.back().time);
         clip.curves.push_back(std::move(c));
     }
-    const json& events = r.array("events");
+    const json& events = r.array_or_empty("events");
     for (size_t i = 0; i < events.size(); ++i) {
         clip.events.push_back(read_event(events[i], r.at("events") / i));
         last_time = std::max(last_time, clip.events.back().time);
@@ -141,7 +131,7 @@ AnimationClip parse_clip(const json& j, std::string name, const std::string& fil
 }
 
 AnimationClip load_clip_file(const std::string& file, std::string name) {
-    return parse_clip(read_animation_json(file), std::move(name), file);
+    return parse_clip(read_json_file(file), std::move(name), file);
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/animation/json_reader.h"
 #include "engine/animation/library.h"
+#include "engine/json_reader.h"
 
 namespace engine {
 namespace {
@@ -78,7 +78,7 @@ Transition read_transition(const json& j, const JsonWhere& where, const Animator
     const std::string from = r.string("from");
     t.from = from == kAnyState ? Transition::kAnyState : state_index(c, from, r.at("from"));
     t.to = state_index(c, r.string("to"), r.at("to"));
-    const json& conditions = r.array("conditions");
+    const json& conditions = r.array_or_empty("conditions");
     for (size_t i = 0; i < conditions.size(); ++i)
         t.conditions.push_back(read_condition(conditions[i], r.at("conditions") / i, c));
     t.has_exit_time = r.has("exit_time");
@@ -101,11 +101,11 @@ const AnimatorParameter* AnimatorController::parameter(std::string_view n, size_
 
 AnimatorController parse_controller(const json& j, std::string name, const std::string& file,
                                     AnimationLibrary& clips) {
-    const JsonObject r(j, JsonWhere{file, ""}, {"parameters", "default_state", "states", "transitions"});
+    const JsonObject r(j, JsonWhere::root(file), {"parameters", "default_state", "states", "transitions"});
     AnimatorController c;
     c.name = std::move(name);
 
-    const json& parameters = r.array("parameters");
+    const json& parameters = r.array_or_empty("parameters");
     for (size_t i = 0; i < parameters.size(); ++i) {
         const JsonWhere where = r.at("parameters") / i;
         AnimatorParameter p = read_parameter(parameters[i], where);
@@ -114,7 +114,7 @@ AnimatorController parse_controller(const json& j, std::string name, const std::
         c.parameters.push_back(std::move(p));
     }
 
-    const json& states = r.array("states");
+    const json& states = r.array_or_empty("states");
     if (states.empty()) r.at("states").fail("expected at least one state");
     for (size_t i = 0; i < states.size(); ++i) {
         const JsonWhere where = r.at("states") / i;
@@ -133,7 +133,7 @@ AnimatorController parse_controller(const json& j, std::string name, const std::
     }
     if (r.has("default_state")) c.default_state = state_index(c, r.string("default_state"), r.at("default_state"));
 
-    const json& transitions = r.array("transitions");
+    const json& transitions = r.array_or_empty("transitions");
     for (size_t i = 0; i < transitions.size(); ++i)
         c.transitions.push_back(read_transition(transitions[i], r.at("transitions") / i, c));
     return c;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/clip_file.h"
-#include "engine/animation/json_reader.h"
+#include "engine/json_reader.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,7 @@ const AnimationClip* AnimationLibrary::clip(std::string_view name) {
 const AnimatorController* AnimationLibrary::controller(std::string_view name) {
     return find_or_load(controllers_, name, assets_, "animations/controllers",
                         [this](const std::string& file, std::string n) {
-                            return parse_controller(read_animation_json(file), std::move(n), file, *this);
+                            return parse_controller(read_json_file(file), std::move(n), file, *this);
                         });
 }
 

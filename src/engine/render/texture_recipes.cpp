@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/errors.h"
+#include "engine/json_reader.h"
 
 namespace engine::render {
 
@@ -19,116 +17,49 @@ namespace {
 
 using nlohmann::json;
 
-// A JSON value with where it sits, so every error names its path.
-class Node {
-public:
-    Node(const json& value, std::string path, const std::string& source)
-        : value_(value), path_(std::move(path)), source_(source) {}
+constexpr NumberRange kPosition{.lo = -10.0f, .hi = 10.0f};  // fractions of the width and height
+constexpr NumberRange kLength{.lo = 0.0f, .hi = 10.0f};     // fractions of the smaller side
+constexpr NumberRange kFraction{.lo = 0.0f, .hi = 1.0f};
 
-    [[noreturn]] void fail(const std::string& what) const {
-        throw LoadError(source_ + ": " + (path_.empty() ? "(top)" : path_) + ": " + what);
-    }
-    const json& value() const { return value_; }
+enum class Shape { Solid, Gradient, Circle, Ring, Rect, Line, ArrowUp, Checker, Noise };
+enum class Direction { Vertical, Horizontal, Radial };
 
-    void require_object() const {
-        if (!value_.is_object()) fail("expected an object");
-    }
-    void allow_only(std::initializer_list<std::string_view> keys) const {
-        for (const auto& [key, v] : value_.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                child_path(key).fail("unknown key");
-            }
-        }
-    }
-    bool has(const char* key) const { return value_.contains(key); }
-    Node at(const char* key) const {
-        if (!has(key)) child_path(key).fail("missing");
-        return Node(value_.at(key), join(key), source_);
-    }
+Color hex_color(const std::string& s, const JsonWhere& where) {
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    const bool shaped = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                        std::all_of(s.begin() + 1, s.end(), [&](char c) { return hex(c) >= 0; });
+    if (!shaped) where.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    const auto byte = [&](size_t at) { return (hex(s[at]) * 16 + hex(s[at + 1])) / 255.0f; };
+    return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+}
 
-    float number(float lo, float hi) const {
-        if (!value_.is_number()) fail("expected a number");
-        const double v = value_.get<double>();
-        if (!(v >= lo && v <= hi)) {
-            fail("expected a number from " + format(lo) + " to " + format(hi));
-        }
-        return static_cast<float>(v);
-    }
-    int integer(int lo, int hi) const {
-        if (!value_.is_number_integer()) fail("expected a whole number");
-        const int64_t v = value_.get<int64_t>();
-        if (v < lo || v > hi) {
-            fail("expected a whole number from " + std::to_string(lo) + " to " +
-                 std::to_string(hi));
-        }
-        return static_cast<int>(v);
-    }
-    bool boolean() const {
-        if (!value_.is_boolean()) fail("expected true or false");
-        return value_.get<bool>();
-    }
-    std::string choice(std::initializer_list<std::string_view> options) const {
-        std::string list;
-        for (auto o : options) list += (list.empty() ? "" : ", ") + std::string(o);
-        if (!value_.is_string()) fail("expected one of " + list);
-        const auto s = value_.get<std::string>();
-        if (std::find(options.begin(), options.end(), s) == options.end()) {
-            fail("expected one of " + list + ", got \"" + s + "\"");
-        }
-        return s;
-    }
-    // An array of `count` numbers, each from lo to hi.
-    std::vector<float> numbers(size_t count, float lo, float hi) const {
-        if (!value_.is_array() || value_.size() != count) {
-            fail("expected an array of " + std::to_string(count) + " numbers");
-        }
-        std::vector<float> out;
-        for (size_t i = 0; i < count; ++i) out.push_back(element(i).number(lo, hi));
-        return out;
-    }
-    Color color() const {
-        if (value_.is_string()) return hex_color();
-        if (!value_.is_array() || (value_.size() != 3 && value_.size() != 4)) {
-            fail("expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\"");
-        }
-        const auto c = numbers(value_.size(), 0.0f, 1.0f);
-        return Color{c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
-    }
-    Node element(size_t i) const {
-        return Node(value_.at(i), path_ + "[" + std::to_string(i) + "]", source_);
-    }
+Color read_color(const json& j, const JsonWhere& where) {
+    if (j.is_string()) return hex_color(j.get<std::string>(), where);
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        where.fail_got("a colour: [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\"", j);
+    const auto c = json_numbers(j, where, j.size(), kFraction);
+    return Color{c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
+}
 
-private:
-    static std::string format(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-    std::string join(std::string_view key) const {
-        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    }
-    Node child_path(std::string_view key) const { return Node(value_, join(key), source_); }
-    Color hex_color() const {
-        const auto s = value_.get<std::string>();
-        const auto hex = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            return -1;
-        };
-        const bool shaped =
-            (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-            std::all_of(s.begin() + 1, s.end(), [&](char c) { return hex(c) >= 0; });
-        if (!shaped) fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-        const auto byte = [&](size_t at) { return (hex(s[at]) * 16 + hex(s[at + 1])) / 255.0f; };
-        return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-    }
+Color color(const JsonObject& r, std::string_view key) { return read_color(r.get(key), r.at(key)); }
 
-    const json& value_;
-    std::string path_;
-    const std::string& source_;
-};
+Color color_or(const JsonObject& r, std::string_view key, Color fallback) {
+    return r.has(key) ? color(r, key) : fallback;
+}
+
+Vec2 point(const JsonObject& r, std::string_view key) {
+    const auto v = r.numbers(key, 2, kPosition);
+    return Vec2(v[0], v[1]);
+}
+
+Vec2 point_or(const JsonObject& r, std::string_view key, Vec2 fallback) {
+    return r.has(key) ? point(r, key) : fallback;
+}
 
 // Straight-alpha float pixels; layers are composited "over" what is there.
 struct Canvas {
@@ -198,25 +129,11 @@ float triangle_distance(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return outside_edges * edge;
 }
 
-Vec2 point_or(const Node& layer, const char* key, Vec2 fallback) {
-    if (!layer.has(key)) return fallback;
-    const auto v = layer.at(key).numbers(2, -10.0f, 10.0f);
-    return Vec2(v[0], v[1]);
-}
-
-Color color_or(const Node& layer, const char* key, Color fallback) {
-    return layer.has(key) ? layer.at(key).color() : fallback;
-}
-
-float length_or(const Node& layer, const char* key, float fallback) {
-    return layer.has(key) ? layer.at(key).number(0.0f, 10.0f) : fallback;
-}
-
 // x, y, w, h as pixel centre and half size.
-void rect_or_whole(const Node& layer, Canvas& canvas, Vec2& centre, Vec2& half) {
+void rect_or_whole(const JsonObject& layer, Canvas& canvas, Vec2& centre, Vec2& half) {
     Vec4 r(0, 0, 1, 1);
     if (layer.has("rect")) {
-        const auto v = layer.at("rect").numbers(4, -10.0f, 10.0f);
+        const auto v = layer.numbers("rect", 4, kPosition);
         r = Vec4(v[0], v[1], v[2], v[3]);
     }
     const Vec2 origin = canvas.to_pixels(Vec2(r.x, r.y));
@@ -243,82 +160,73 @@ float value_noise(Vec2 p, uint32_t seed) {
     return glm::mix(top, bottom, sy);
 }
 
-void draw_layer(const Node& layer, Canvas& canvas) {
-    layer.require_object();
-    const std::string shape = layer.at("shape").choice(
-        {"solid", "gradient", "circle", "ring", "rect", "line", "arrow_up", "checker", "noise"});
+void draw_layer(const json& value, const JsonWhere& where, Canvas& canvas) {
+    const JsonObject layer(value, where);  // which keys are allowed depends on the shape
+    const auto shape = static_cast<Shape>(layer.choice(
+        "shape", {"solid", "gradient", "circle", "ring", "rect", "line", "arrow_up", "checker", "noise"}));
     const Color white{};
     const float unit = canvas.unit;
 
-    if (shape == "solid") {
+    if (shape == Shape::Solid) {
         layer.allow_only({"shape", "color"});
         const Color c = color_or(layer, "color", white);
         canvas.fill(c, [](Vec2) { return -1.0f; });
-    } else if (shape == "gradient") {
+    } else if (shape == Shape::Gradient) {
         layer.allow_only({"shape", "from", "to", "direction"});
-        const Vec4 from = to_vec4(layer.at("from").color()), to = to_vec4(layer.at("to").color());
-        const std::string dir =
-            layer.has("direction")
-                ? layer.at("direction").choice({"vertical", "horizontal", "radial"})
-                : "vertical";
+        const Vec4 from = to_vec4(color(layer, "from")), to = to_vec4(color(layer, "to"));
+        const auto dir = static_cast<Direction>(
+            layer.choice("direction", {"vertical", "horizontal", "radial"}, 0));
         const Vec2 size(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
         canvas.paint([&](Vec2 p) {
             const Vec2 f = p / size;
-            const float t = dir == "vertical"     ? f.y
-                            : dir == "horizontal" ? f.x
-                                                  : std::min(glm::length(f - 0.5f) * 2.0f, 1.0f);
+            const float t = dir == Direction::Vertical     ? f.y
+                            : dir == Direction::Horizontal ? f.x
+                                                           : std::min(glm::length(f - 0.5f) * 2.0f, 1.0f);
             return glm::mix(from, to, t);
         });
-    } else if (shape == "circle" || shape == "ring") {
-        const bool ring = shape == "ring";
+    } else if (shape == Shape::Circle || shape == Shape::Ring) {
+        const bool ring = shape == Shape::Ring;
         if (ring) {
             layer.allow_only({"shape", "center", "radius", "thickness", "color"});
         } else {
             layer.allow_only({"shape", "center", "radius", "color"});
         }
         const Vec2 centre = canvas.to_pixels(point_or(layer, "center", Vec2(0.5f)));
-        const float radius = layer.at("radius").number(0.0f, 10.0f) * unit;
-        const float thickness = ring ? layer.at("thickness").number(0.0f, 10.0f) * unit : 0.0f;
+        const float radius = layer.number("radius", kLength) * unit;
+        const float thickness = ring ? layer.number("thickness", kLength) * unit : 0.0f;
         const Color c = color_or(layer, "color", white);
         canvas.fill(c, [&](Vec2 p) {
             const float d = glm::length(p - centre);
             return ring ? std::abs(d - (radius - thickness * 0.5f)) - thickness * 0.5f : d - radius;
         });
-    } else if (shape == "rect") {
+    } else if (shape == Shape::Rect) {
         layer.allow_only({"shape", "rect", "corner_radius", "color", "border", "border_color"});
         if (!layer.has("color") && !layer.has("border"))
-            layer.fail("a rect needs a color or a border");
+            layer.where().fail("a rect needs a color or a border");
         Vec2 centre, half;
         rect_or_whole(layer, canvas, centre, half);
         const float corner =
-            std::min(length_or(layer, "corner_radius", 0.0f) * unit, std::min(half.x, half.y));
+            std::min(layer.number("corner_radius", 0.0f, kLength) * unit, std::min(half.x, half.y));
         const auto distance = [&](Vec2 p) { return box_distance(p, centre, half, corner); };
-        if (layer.has("color")) canvas.fill(layer.at("color").color(), distance);
+        if (layer.has("color")) canvas.fill(color(layer, "color"), distance);
         if (layer.has("border")) {
-            const float border = layer.at("border").number(0.0f, 10.0f) * unit;
+            const float border = layer.number("border", kLength) * unit;
             const Color bc = color_or(layer, "border_color", white);
             canvas.fill(
                 bc, [&](Vec2 p) { return std::abs(distance(p) + border * 0.5f) - border * 0.5f; });
         }
-    } else if (shape == "line") {
+    } else if (shape == Shape::Line) {
         layer.allow_only({"shape", "from", "to", "thickness", "color"});
-        const auto a = layer.at("from").numbers(2, -10.0f, 10.0f);
-        const auto b = layer.at("to").numbers(2, -10.0f, 10.0f);
-        const Vec2 from = canvas.to_pixels(Vec2(a[0], a[1])),
-                   to = canvas.to_pixels(Vec2(b[0], b[1]));
-        const float half = layer.at("thickness").number(0.0f, 10.0f) * unit * 0.5f;
+        const Vec2 from = canvas.to_pixels(point(layer, "from")), to = canvas.to_pixels(point(layer, "to"));
+        const float half = layer.number("thickness", kLength) * unit * 0.5f;
         canvas.fill(color_or(layer, "color", white),
                     [&](Vec2 p) { return segment_distance(p, from, to) - half; });
-    } else if (shape == "arrow_up") {
+    } else if (shape == Shape::ArrowUp) {
         layer.allow_only({"shape", "rect", "shaft_width", "head_length", "color"});
         Vec2 centre, half;
         rect_or_whole(layer, canvas, centre, half);
-        const float shaft =
-            (layer.has("shaft_width") ? layer.at("shaft_width").number(0.0f, 1.0f) : 0.35f) *
-            half.x;
-        const float head =
-            (layer.has("head_length") ? layer.at("head_length").number(0.0f, 1.0f) : 0.5f) * 2.0f *
-            half.y;
+        const float shaft = layer.number("shaft_width", 0.35f, kFraction) * half.x;
+        const float head = layer.number("head_length", 0.5f, kFraction) * 2.0f * half.y;
         const float top = centre.y - half.y, bottom = centre.y + half.y, base = top + head;
         const Vec2 apex(centre.x, top), left(centre.x - half.x, base),
             right(centre.x + half.x, base);
@@ -328,9 +236,9 @@ void draw_layer(const Node& layer, Canvas& canvas) {
             return std::min(triangle_distance(p, apex, left, right),
                             box_distance(p, shaft_centre, shaft_half, 0.0f));
         });
-    } else if (shape == "checker") {
+    } else if (shape == Shape::Checker) {
         layer.allow_only({"shape", "cells", "color", "color2"});
-        const int cells = layer.at("cells").integer(1, 1024);
+        const int cells = layer.integer("cells", 1, 1024);
         const Vec4 a = to_vec4(color_or(layer, "color", white));
         const Vec4 b = to_vec4(color_or(layer, "color2", Color{0, 0, 0, 1}));
         const float cell = static_cast<float>(canvas.width) / static_cast<float>(cells);
@@ -340,9 +248,8 @@ void draw_layer(const Node& layer, Canvas& canvas) {
         });
     } else {  // noise
         layer.allow_only({"shape", "seed", "scale", "color", "color2"});
-        const auto seed =
-            static_cast<uint32_t>(layer.has("seed") ? layer.at("seed").integer(0, 1 << 30) : 0);
-        const float scale = layer.has("scale") ? layer.at("scale").number(1.0f, 1024.0f) : 8.0f;
+        const auto seed = static_cast<uint32_t>(layer.integer("seed", 0, 1 << 30, 0));
+        const float scale = layer.number("scale", 8.0f, {.lo = 1.0f, .hi = 1024.0f});
         const Vec4 a = to_vec4(color_or(layer, "color", white));
         const Vec4 b = to_vec4(color_or(layer, "color2", Color{0, 0, 0, 1}));
         const float cell = static_cast<float>(canvas.width) / scale;
@@ -353,30 +260,22 @@ void draw_layer(const Node& layer, Canvas& canvas) {
 }  // namespace
 
 Texture draw_texture_recipe(const json& recipe, const std::string& source) {
-    const Node root(recipe, "", source);
-    root.require_object();
-    root.allow_only({"width", "height", "filter", "wrap", "mipmaps", "background", "layers"});
-    const int width = root.at("width").integer(1, 4096);
-    const int height = root.at("height").integer(1, 4096);
+    const JsonObject root(recipe, JsonWhere::root(source, JsonPathStyle::Dotted),
+                          {"width", "height", "filter", "wrap", "mipmaps", "background", "layers"});
+    const int width = root.integer("width", 1, 4096);
+    const int height = root.integer("height", 1, 4096);
     Texture texture;
     texture.width = width;
     texture.height = height;
-    if (root.has("filter")) {
-        texture.filter = root.at("filter").choice({"bilinear", "point"}) == "point"
-                             ? TextureFilter::Point
-                             : TextureFilter::Bilinear;
-    }
-    if (root.has("wrap")) {
-        texture.wrap = root.at("wrap").choice({"clamp", "repeat"}) == "repeat" ? TextureWrap::Repeat
-                                                                               : TextureWrap::Clamp;
-    }
-    if (root.has("mipmaps")) texture.mipmaps = root.at("mipmaps").boolean();
+    texture.filter = root.choice("filter", {"bilinear", "point"}, 0) == 1 ? TextureFilter::Point
+                                                                           : TextureFilter::Bilinear;
+    texture.wrap =
+        root.choice("wrap", {"clamp", "repeat"}, 0) == 1 ? TextureWrap::Repeat : TextureWrap::Clamp;
+    texture.mipmaps = root.boolean("mipmaps", texture.mipmaps);
 
-    Canvas canvas(width, height,
-                  root.has("background") ? root.at("background").color() : Color{0, 0, 0, 0});
-    const Node layers = root.at("layers");
-    if (!layers.value().is_array()) layers.fail("expected an array of layers");
-    for (size_t i = 0; i < layers.value().size(); ++i) draw_layer(layers.element(i), canvas);
+    Canvas canvas(width, height, color_or(root, "background", Color{0, 0, 0, 0}));
+    const json& layers = root.array("layers");
+    for (size_t i = 0; i < layers.size(); ++i) draw_layer(layers[i], root.at("layers") / i, canvas);
 
     texture.pixels.reserve(canvas.pixels.size() * 4);
     for (const Vec4& p : canvas.pixels) {
@@ -387,15 +286,7 @@ Texture draw_texture_recipe(const json& recipe, const std::string& source) {
 }
 
 Texture load_texture_recipe(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw LoadError(path + ": cannot be read");
-    json recipe;
-    try {
-        recipe = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw LoadError(path + ": malformed JSON: " + e.what());
-    }
-    return draw_texture_recipe(recipe, path);
+    return draw_texture_recipe(read_json_file(path), path);
 }
 
 }  // namespace engine::render
