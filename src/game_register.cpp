@@ -5,10 +5,18 @@ void register_components();
 namespace state {
 void register_components();
 }
+namespace mission {
+void register_components();
+}
+namespace damage {
+void register_components();
+}
 
 namespace game {
 void register_all() {
     platform::register_components();
     state::register_components();
+    mission::register_components();
+    damage::register_components();
 }
 }  // namespace game

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the menu scenes and the build list (assets/build.json, assets/scenes/*.json).
+"""Writes the menu scenes, their widget templates and the build list.
 
 Run from the repository root: python3 tools/gen_menu_scenes.py
-Build index 8 is the splash: the start-up loader loads it by number.
+Outputs assets/build.json, assets/scenes/*.json (all but BrickBall.json) and
+assets/templates/ui/*.json. The output depends only on this file.
+
+Layout is for a 1280x720 canvas (the canvas scales it to the screen); x runs right,
+y up, from the screen's centre. Persian screens read right to left, so lists start at
+the right.
 """
 import json
 import pathlib
@@ -10,9 +15,212 @@ import pathlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
 
-BUILD = ["Startup", "MY_UI", "StageBuy", "StageBuy_Final", "stages_UI", "rahnama", "sazandegan",
-         "about_us", "Splash", "Pause_scene", "GraphicSetting", "Anti Missile"]
+# Build index 8 is the splash: the start-up loader loads it by number.
+MENUS = ["Startup", "MY_UI", "StageBuy", "StageBuy_Final", "stages_UI", "rahnama", "sazandegan",
+         "about_us", "Splash", "Pause_scene", "GraphicSetting", "Anti Missile", "BrickBall",
+         "stage_list_12", "stage_list_9", "Stage_1"]
+# What the older lists load: "stage_" + N of the twelve-stage list (its "stage_1" is
+# "Stage_1" above, as scene names ignore case) and "Stage__" + N of the nine-stage list.
+TWELVE_STAGES = [f"stage_{n}" for n in range(2, 13)]
+NINE_STAGES = [f"Stage__{n}" for n in [*range(1, 10), 100, 200]]
+BUILD = MENUS + TWELVE_STAGES + NINE_STAGES
+WRITTEN_ELSEWHERE = {"BrickBall"}
 
+# ---------------------------------------------------------------- style
+TEXT = [0.93, 0.95, 0.86, 1]
+ACCENT = [0.95, 0.78, 0.32, 1]
+MUTED = [0.68, 0.74, 0.6, 1]
+BUTTON = [0.33, 0.42, 0.26, 1]
+BUTTON_HOT = [0.62, 0.38, 0.16, 1]
+PANEL = [0.12, 0.16, 0.1, 0.92]
+DIM = [0, 0, 0, 0.6]
+GREY = [0.5, 0.5, 0.5, 1]
+OVERLAY = [0.05, 0.07, 0.04, 0.96]
+
+TITLE, HEADING, BUTTON_TEXT, BODY, SMALL = 64, 40, 30, 26, 20
+RIGHT, CENTER = 5, 4  # RtlText alignment: the middle-right and middle-centre anchors
+
+
+def rect(pos=(0, 0), size=(100, 100), stretch=False, inset=0):
+    if stretch:
+        return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
+                "anchored_position": [0, 0], "size_delta": [-2 * inset, -2 * inset]}
+    return {"type": "RectTransform", "anchored_position": list(pos), "size_delta": list(size)}
+
+
+def obj(name, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rtl(value, size=BODY, color=TEXT, align=CENTER, **extra):
+    c = {"type": "RtlText", "text": value, "font_size": size, "color": color, "alignment": align}
+    c.update(extra)
+    return c
+
+
+def shown(active):
+    return {} if active else {"active": False}
+
+
+def text(name, value, pos=(0, 0), box=(400, 50), size=BODY, color=TEXT, align=CENTER, stretch=False, active=True):
+    return obj(name, [rect(pos, box, stretch), rtl(value, size, color, align)], **shown(active))
+
+
+def image(name, sprite, color, pos=(0, 0), size=(100, 100), children=None, stretch=False, active=True, **fields):
+    c = {"type": "Image", "sprite": sprite, "color": color}
+    c.update(fields)
+    return obj(name, [rect(pos, size, stretch), c], children, **shown(active))
+
+
+def call(target, op, arg=None, component=None):
+    entry = {"target": target}
+    if component:
+        entry["component"] = component
+    entry["op"] = op
+    if arg is not None:
+        entry["arg"] = arg
+    return entry
+
+
+def instance(template, name, overrides, **extra):
+    o = {"instance": f"ui/{template}", "name": name}
+    o.update(extra)
+    o["overrides"] = overrides
+    return o
+
+
+def button(name, label, pos, clicks, size=None, color=None, font=None, interactable=True, **extra):
+    root = {"RectTransform": {"anchored_position": list(pos)}, "Button": {"on_click": clicks}}
+    if size:
+        root["RectTransform"]["size_delta"] = list(size)
+    if color:
+        root["Image"] = {"color": color}
+    if not interactable:
+        root["Button"]["interactable"] = False
+    label_fields = {"text": label}
+    if font:
+        label_fields["font_size"] = font
+    return instance("menu_button", name, {"": root, "Label": {"RtlText": label_fields}}, **extra)
+
+
+def canvas(children):
+    return obj("Canvas", [{"type": "Canvas"}], [image("Background", "ui_background", [1, 1, 1, 1], stretch=True,
+                                                      raycast_target=False)] + children, layer="UI")
+
+
+def scene(name, objects):
+    return {"name": name, "objects": [obj("Main Camera", tag="MainCamera", position=[0, 1, -10])] + objects}
+
+
+def overlay():
+    """The loading overlay: the first copy stays for the whole run, later ones remove themselves."""
+    return obj("LoadingOverlay", [{"type": "Canvas", "sort_order": 100},
+                                  {"type": "LoadingScreen46", "loadingScreenImage": "LoadingOverlay/ImageLS"}],
+               [image("ImageLS", "white", OVERLAY, stretch=True, active=False, children=[
+                   text("Label", "در حال بارگذاری...", (0, 0), (600, 80), HEADING, ACCENT)])], layer="UI")
+
+
+def menu_component():
+    return obj("Menu", [{"type": "NewBehaviourScript1"}])
+
+
+def back_button(pos=(-540, 320)):
+    return button("Btn_back", "بازگشت", pos, [call("Menu", "Btn_main_munu_in_Stages", component="NewBehaviourScript1")],
+                  size=(180, 56))
+
+
+# ---------------------------------------------------------------- templates
+# References inside a template are paths from its root: "." is the root itself.
+def templates():
+    menu_button = obj("MenuButton", [rect((0, 0), (340, 64)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
+                                     {"type": "Button", "on_click": []}],
+                      [obj("Label", [rect(stretch=True, inset=8), rtl("", BUTTON_TEXT)])],
+                      layer="UI")
+    def numbered_button(name, lock_components):
+        return obj(name, [rect((0, 0), (76, 76)), {"type": "Image", "sprite": "ui_stage_button", "color": BUTTON},
+                          {"type": "Button", "on_click": []}],
+                   [obj("Label", [rect(stretch=True), rtl("", BUTTON_TEXT)]),
+                    obj("Lock", [rect((24, -24), (32, 32)),
+                                 {"type": "Image", "sprite": "ui_lock", "color": ACCENT, "raycast_target": False}]
+                        + lock_components)], layer="UI")
+    # The 28-stage list's locks follow the store themselves; the older lists' are set by their list.
+    stage_button = numbered_button("BtnStage", [{"type": "CheckLockAndUnlockStage"}])
+    level_button = numbered_button("LevelButton", [])
+    # Segment 1 on the right, filling leftwards; the buy button after the last.
+    segments = [image(str(i), "ui_segment", GREY, (92 - (i - 1) * 20, -10), (16, 26), raycast_target=False)
+                for i in range(1, 9)]
+    buy = obj("Buy", [rect((-84, -10), (34, 34)), {"type": "Image", "sprite": "ui_button", "color": BUTTON_HOT},
+                      {"type": "Button", "on_click": [call("Buy", "BuyBar", component="BuyByCoin")]},
+                      {"type": "BuyByCoin", "payment": 150, "successSound": "coin", "failureSound": "ui_denied"}],
+              [obj("Label", [rect(stretch=True), rtl("+", BUTTON_TEXT)])])
+    bar = obj("UpgradeBar", [rect((0, 0), (200, 76)), {"type": "UpgradeBar"}],
+              [text("Caption", "", (20, 22), (160, 28), SMALL, MUTED)] + segments + [buy], layer="UI")
+    offer = obj("Offer", [rect((0, 0), (110, 50)), {"type": "Image", "sprite": "ui_button", "color": GREY},
+                          {"type": "Button", "on_click": [call(".", "buttonText", component="ChangeBuyText")]},
+                          {"type": "ChangeBuyText"}],
+                [obj("Label", [rect((0, 9), (104, 26)), rtl("", SMALL)]),
+                 obj("price", [rect((0, -12), (104, 22)), rtl("", 17, ACCENT)])],
+                tag="Btn", layer="UI")
+    placeholder_back = obj("BackButton", [rect((0, -220), (320, 64)),
+                                          {"type": "Image", "sprite": "ui_button", "color": BUTTON},
+                                          {"type": "Button", "on_click": []}],
+                           [obj("Label", [rect(stretch=True, inset=8), rtl("بازگشت", BUTTON_TEXT)])],
+                           layer="UI")
+    return {"menu_button": menu_button, "stage_button": stage_button, "level_button": level_button, "upgrade_bar": bar, "offer": offer,
+            "back_button": placeholder_back}
+
+
+# ---------------------------------------------------------------- texture recipes
+def textures():
+    def rr(color, border_color, radius=0.3, border=0.06):
+        return {"shape": "rect", "rect": [0.02, 0.04, 0.96, 0.92], "corner_radius": radius, "color": color,
+                "border": border, "border_color": border_color}
+    shine = {"shape": "gradient", "from": [1, 1, 1, 0.18], "to": [1, 1, 1, 0], "direction": "vertical"}
+    return {
+        # Light faces so that the Image colour tints them.
+        "ui_button": {"width": 256, "height": 80, "layers": [rr([0.86, 0.88, 0.8, 1], [1, 1, 1, 1], 0.35), shine]},
+        "ui_stage_button": {"width": 96, "height": 96, "layers": [rr([0.86, 0.88, 0.8, 1], [1, 1, 1, 1], 0.2, 0.07),
+                                                                   shine]},
+        "ui_segment": {"width": 16, "height": 32, "layers": [
+            {"shape": "rect", "rect": [0.05, 0.05, 0.9, 0.9], "corner_radius": 0.25, "color": [1, 1, 1, 1]}]},
+        "ui_panel": {"width": 128, "height": 128, "layers": [
+            rr([0.13, 0.17, 0.11, 0.94], [0.55, 0.62, 0.42, 1], 0.08, 0.025)]},
+        "ui_background": {"width": 256, "height": 144, "filter": "bilinear", "layers": [
+            {"shape": "gradient", "from": [0.17, 0.22, 0.14, 1], "to": [0.06, 0.08, 0.05, 1], "direction": "vertical"},
+            {"shape": "noise", "seed": 7, "scale": 24, "color": [0, 0, 0, 0], "color2": [1, 1, 1, 0.05]}]},
+        "ui_lock": {"width": 64, "height": 64, "layers": [
+            {"shape": "ring", "center": [0.5, 0.38], "radius": 0.24, "thickness": 0.08},
+            {"shape": "rect", "rect": [0.2, 0.42, 0.6, 0.46], "corner_radius": 0.08, "color": [1, 1, 1, 1]}]},
+        "ui_ok": {"width": 64, "height": 64, "layers": [
+            {"shape": "line", "from": [0.22, 0.52], "to": [0.42, 0.72], "thickness": 0.1},
+            {"shape": "line", "from": [0.42, 0.72], "to": [0.8, 0.3], "thickness": 0.1}]},
+        "ui_cancel": {"width": 64, "height": 64, "layers": [
+            {"shape": "line", "from": [0.26, 0.26], "to": [0.74, 0.74], "thickness": 0.1},
+            {"shape": "line", "from": [0.74, 0.26], "to": [0.26, 0.74], "thickness": 0.1}]},
+        "ui_coin": {"width": 64, "height": 64, "layers": [
+            {"shape": "circle", "radius": 0.46, "color": [0.95, 0.78, 0.32, 1]},
+            {"shape": "ring", "radius": 0.36, "thickness": 0.06, "color": [0.7, 0.52, 0.14, 1]}]},
+    }
+
+
+def clips():
+    return {"ui_denied": {
+        "description": "Interface refusal: two short low buzzes.",
+        "normalise": 0.45, "seed": 17,
+        "layers": [
+            {"tone": {"wave": "square", "frequency": 180}, "duration": 0.08, "envelope": {"attack": 0.002,
+                                                                                         "decay": 0.06}},
+            {"tone": {"wave": "square", "frequency": 150}, "duration": 0.1, "start": 0.11,
+             "envelope": {"attack": 0.002, "decay": 0.08}}]}}
+
+
+# ---------------------------------------------------------------- stage list of 28
 BRIEFINGS = [
     "پاسگاه مرزی در روز؛ کامیون‌ها و بالگردهای دشمن را با مسلسل، راکت و موشک خیبر نابود کنید.",
     "ستون تانک و کامیون در جاده دره؛ تانک‌ها می‌چرخند، نشانه می‌گیرند و شلیک می‌کنند.",
@@ -43,98 +251,349 @@ FINALE = "نبرد پایانی؛ آمیزه‌ای فزاینده از همه �
 
 
 def briefing(n):
-    text = BRIEFINGS[n - 1] if n <= 24 else FINALE
-    return f"مرحله {n} - {text}"
+    return f"مرحله {n} - {BRIEFINGS[n - 1] if n <= 24 else FINALE}"
 
 
-def text(name, value, size=32, children=None, **extra):
-    o = {"name": name, "components": [{"type": "RtlText", "text": value, "font_size": size}]}
-    if children:
-        o["children"] = children
-    o.update(extra)
-    return o
-
-
-def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    o.update(extra)
-    return o
-
-
-def camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10]}
-
-
-def scene(name, objects):
-    return {"name": name, "objects": [camera()] + objects}
-
-
-def overlay():
-    return obj("LoadingOverlay", [{"type": "LoadingScreen46"}], [text("ImageLS", "در حال بارگذاری...", 40)])
-
-
-def stage_list(name):
-    buttons = [obj(f"BtnStage{n}", [{"type": "CheckLockAndUnlockStage", "stageNumber": n}],
-                   [text("Label", str(n), 28)]) for n in range(1, 29)]
-    return scene(name, [
-        overlay(),
-        obj("StageButtons", None, buttons),
+def stage_panel(active=True):
+    p = "Canvas/StagePanel"
+    buttons = []
+    for n in range(1, 29):
+        row, col = divmod(n - 1, 7)
+        buttons.append(instance("stage_button", f"BtnStage{n}", {
+            "": {"RectTransform": {"anchored_position": [240 - col * 80, 135 - row * 90]},
+                 "Button": {"on_click": [call(f"{p}/DescriptionPanel/Description", "StartTyping", n,
+                                              "CenarioOfStages")]}},
+            "Label": {"RtlText": {"text": str(n)}},
+            "Lock": {"CheckLockAndUnlockStage": {"stageNumber": n}}}))
+    description = obj("Description", [rect(stretch=True, inset=24), rtl("", BODY, align=RIGHT),
+                                      {"type": "CenarioOfStages", "lastUnlockedAnimator": f"{p}/Pulse",
+                                       "CenarioString": [briefing(n) for n in range(1, 29)],
+                                       "typeSound": "type_key", "Title": f"{p}/Title"}])
+    start = button("Btn_startLevel", "شروع مرحله", (-330, -245),
+                   [call(f"{p}/Btn_startLevel", "LoadSelectedLevel", component="PauseManagerOrvel")],
+                   color=BUTTON_HOT, interactable=False, components=[{"type": "PauseManagerOrvel"}])
+    return obj("StagePanel", [rect(stretch=True)], [
+        obj("StageButtons", [rect((330, -10), (600, 400))], buttons),
         obj("Pulse", [{"type": "LastUnlockedStageBtnAnimator"}]),
-        text("Title", "مرحله 1", 40),
-        obj("Description", [{"type": "RtlText", "font_size": 28},
-                            {"type": "CenarioOfStages", "lastUnlockedAnimator": "Pulse",
-                             "CenarioString": [briefing(n) for n in range(1, 29)], "typeSound": "type_key",
-                             "Title": "Title"}]),
-        obj("Btn_startLevel", [{"type": "PauseManagerOrvel"}], [text("Label", "شروع", 32)]),
-        text("CoinText", "0", 32),
-        obj("CoinHolderObject", [{"type": "CoinHolder", "CoinTextObj": "CoinText"}]),
-        obj("Gift", [{"type": "AddGiftCoin", "successSound": "coin"}], [text("Label", "سکه هدیه", 28)]),
-        *[text(f"{w}Text", "0", 28) for w in ["Bullets", "Rockets", "Missiles", "Drones", "Kheibar", "Khordad"]],
+        text("Title", "مرحله‌ای را برگزینید", (-330, 220), (560, 56), HEADING, ACCENT),
+        image("DescriptionPanel", "ui_panel", [1, 1, 1, 1], (-330, -10), (560, 360), [description]),
+        start,
+        button("Btn_next", "بعدی", (330, -245), [call(f"{p}/DescriptionPanel/Description", "NextStage",
+                                                      component="CenarioOfStages")], size=(200, 64)),
+    ], active=active)
+
+
+# Weapon rows: stock field of weaponeCounter, name, bars (column 0 power, 1 accuracy, 2 speed)
+# and offers (units, price).
+WEAPONS = [
+    ("Bullets", "گلوله مسلسل", {0: "BulletsPowerBar", 1: "BulletsDeghatBar", 2: "BulletsSpeedBar"}, [(100, 50), (500, 200)]),
+    ("Rockets", "راکت", {0: "RocketsPowerBar", 1: "RocketsDeghatBar", 2: "RocketsSpeedBar"}, [(10, 80), (50, 350)]),
+    ("Missiles", "موشک اسکاد", {0: "MissilesPowerBar", 1: "MissilesDeghatBar", 2: "MissilesSpeedBar"},
+     [(5, 100), (20, 350)]),
+    ("Drones", "پهپاد", {0: "DronesPowerBar", 2: "DronesSpeedBar"}, [(2, 150), (5, 350)]),
+    ("Kheibar", "موشک خیبر", {0: "KheibarPowerBar", 1: "KheibarDeghatBar", 2: "KheibarSpeedBar"}, [(5, 150), (20, 500)]),
+    ("Khordads", "موشک خرداد", {0: "KhordadPowerBar", 1: "KhordadDeghatBar", 2: "KhordadSpeedBar"},
+     [(5, 150), (20, 500)]),
+]
+CAPTIONS = ["قدرت", "دقت", "سرعت"]
+UNLOCKS = [("Btn_FullOption", "BuyFullOption", "همه سلاح‌ها بی‌پایان", 5000),
+           ("Btn_OpenAllStages", "BuyFullBuyOpenAllStage", "باز کردن همه مراحل", 3000),
+           ("Btn_FullLife", "BuyFullHeath", "جان بی‌پایان", 4000)]
+DIALOGS = "Canvas/Dialogs"
+
+
+def buyer(**fields):
+    b = {"type": "BuyByCoin", "successSound": "coin", "failureSound": "ui_denied",
+         "needMoreCoinDialog": f"{DIALOGS}/NeedMoreCoin", "SuccessDialog": f"{DIALOGS}/Success"}
+    b.update(fields)
+    return b
+
+
+def weapon_row(index, field, name, bars, offers):
+    p = f"Canvas/EquipmentPanel/Row_{field}"
+    children = [text("Name", name, (540, 0), (160, 40), 24, TEXT, RIGHT),
+                text(f"{field}Count", "0", (420, 0), (90, 40), 30, ACCENT)]
+    for column, bar in bars.items():
+        children.append(instance("upgrade_bar", bar, {
+            "": {"RectTransform": {"anchored_position": [215 - column * 210, 0]}},
+            "Caption": {"RtlText": {"text": CAPTIONS[column]}},
+            "Buy": {"BuyByCoin": {"needMoreCoinDialog": f"{DIALOGS}/NeedMoreCoin"}}}))
+    group = []
+    for i, (units, price) in enumerate(offers):
+        group.append(instance("offer", f"Offer{i + 1}", {
+            "": {"RectTransform": {"anchored_position": [60 - i * 120, 18]},
+                 "ChangeBuyText": {"buyButton": f"{p}/Offers/BuyStock"}},
+            "Label": {"RtlText": {"text": f"{units} عدد"}},
+            "price": {"RtlText": {"text": f"{price} سکه"}}}))
+    group.append(button("BuyStock", "یک بسته را برگزینید", (0, -24),
+                        [call(f"{p}/Offers/BuyStock", "Buy", component="BuyByCoin")], size=(240, 36), font=SMALL,
+                        color=BUTTON_HOT, components=[buyer(total=f"{p}/{field}Count")]))
+    children.append(obj("Offers", [rect((-480, 0), (250, 88))], group))
+    return image(f"Row_{field}", "ui_panel", [1, 1, 1, 1], (0, 235 - index * 92), (1250, 88), children,
+                 raycast_target=False)
+
+
+def equipment_panel():
+    rows = [weapon_row(i, *w) for i, w in enumerate(WEAPONS)]
+    unlocks = [button(name, f"{label} - {price} سکه", (400 - i * 400, -315),
+                      [call(f"Canvas/EquipmentPanel/{name}", op, component="BuyByCoin")], size=(380, 56), font=24,
+                      color=BUTTON_HOT, components=[buyer(payment=price)])
+               for i, (name, op, label, price) in enumerate(UNLOCKS)]
+    return obj("EquipmentPanel", [rect(stretch=True)], rows + unlocks, active=False)
+
+
+def dialog(name, message):
+    return obj(name, [rect(stretch=True), {"type": "Image", "sprite": "white", "color": DIM}], [
+        image("Panel", "ui_panel", [1, 1, 1, 1], (0, 0), (620, 260), [
+            text("Message", message, (0, 40), (560, 100), HEADING),
+            button("Close", "باشه", (0, -70), [call(f"{DIALOGS}/{name}", "SetActive", False)], size=(220, 60))])],
+        active=False)
+
+
+def tabs():
+    stage, equip = "Canvas/StagePanel", "Canvas/EquipmentPanel"
+    return [button("Btn_TabStages", "مراحل", (80, 320), [call(stage, "SetActive", True), call(equip, "SetActive", False)],
+                   size=(200, 56)),
+            button("Btn_TabEquipment", "تجهیزات", (-130, 320),
+                   [call(equip, "SetActive", True), call(stage, "SetActive", False)], size=(200, 56))]
+
+
+def stage_buy(name):
+    top = [image("CoinIcon", "ui_coin", [1, 1, 1, 1], (600, 320), (44, 44), raycast_target=False),
+           text("CoinText", "0", (500, 320), (140, 50), HEADING, ACCENT),
+           button("Btn_Gift", "سکه هدیه +100", (310, 320), [call("Canvas/Btn_Gift", "AddCoin", 100, "AddGiftCoin")],
+                  size=(220, 56), font=24, components=[{"type": "AddGiftCoin", "successSound": "coin"}])]
+    return scene(name, [
+        overlay(), menu_component(),
+        obj("CoinHolderObject", [{"type": "CoinHolder", "CoinTextObj": "Canvas/CoinText"}]),
         obj("WeaponeList", [{"type": "weaponeCounter", "firstCoin": 2000, "bulletsN": 500, "rocketsN": 60,
-                             "missilesN": 40, "droneN": 5, "kheibarN": 20, "khordadN": 10, "Coins": "CoinHolderObject",
-                             "Bullets": "BulletsText", "Rockets": "RocketsText", "Missiles": "MissilesText",
-                             "Drones": "DronesText", "Kheibar": "KheibarText", "Khordads": "KhordadText"}]),
+                             "missilesN": 40, "droneN": 5, "kheibarN": 20, "khordadN": 10,
+                             "Coins": "CoinHolderObject",
+                             **{field: f"Canvas/EquipmentPanel/Row_{field}/{field}Count" for field, *_ in WEAPONS},
+                             **{bar: f"Canvas/EquipmentPanel/Row_{field}/{bar}"
+                                for field, _, bars, _ in WEAPONS for bar in bars.values()}}]),
+        canvas(top + tabs() + [back_button(), stage_panel(), equipment_panel(),
+                               obj("Dialogs", [rect(stretch=True)], [
+                                   dialog("NeedMoreCoin", "سکه کافی ندارید"),
+                                   dialog("Success", "خرید با موفقیت انجام شد")])]),
     ])
 
 
-def page(name, title, body):
-    return scene(name, [overlay(), text("Title", title, 44), text("Body", body, 28),
-                        obj("Back", [{"type": "ReturnToBack"}], [text("Label", "بازگشت", 32)])])
+def stages_ui():
+    return scene("stages_UI", [overlay(), menu_component(), canvas([
+        text("Heading", "مراحل", (420, 320), (300, 56), HEADING, ACCENT), back_button(), stage_panel()])])
+
+
+# ---------------------------------------------------------------- main menu and pages
+def main_menu():
+    m = "Menu"
+    left = [("Btn_start", "شروع", "Btn_start", "ChangeLevelUI"), ("Btn_Stages", "مراحل", "Btn_Stages", "ChangeLevelUI"),
+            ("Btn_rahnama", "راهنما", "Btn_rahnama", "ChangeLevelUI"),
+            ("Btn_sazandegan", "سازندگان", "Btn_sazandegan", "ChangeLevelUI"),
+            ("Btn_about_us", "درباره ما", "about_us_main", "ChangeLevelUI"),
+            ("Btn_quit", "خروج", "Btn_quit", "ChangeLevelUI")]
+    right = [("Btn_GraphicSetting", "تنظیمات گرافیک", "Btn_GraphicSetting", "NewBehaviourScript1"),
+             ("Btn_paus", "صفحه توقف", "Btn_paus", "ChangeLevelUI"),
+             ("Btn_reset", "بازنشانی مراحل", "Show_Kadr_Confirm_Reset", "ChangeLevelUI")]
+    buttons = [button(name, label, (330, 200 - i * 80), [call(m, op, component=comp)],
+                      color=BUTTON_HOT if i == 0 else None) for i, (name, label, op, comp) in enumerate(left)]
+    buttons += [button(name, label, (-330, 200 - i * 80), [call(m, op, component=comp)])
+                for i, (name, label, op, comp) in enumerate(right)]
+    buttons.append(button("Btn_BrickBall", "آجر و توپ", (-330, -40), [call(m, "LoadLevel", "BrickBall", "GotoLevel")]))
+    links = [("Btn_rate", "امتیاز به بازی", [call(m, "OpenMyketForRating", component="MyketRate")]),
+             ("Btn_developer", "بازی‌های سازنده", [call(m, "OpenDeveloperWeb", "separ-studio", "CafeIntent")]),
+             ("Btn_otherGame", "بازی دیگر ما", [call(m, "Open", component="openWeb")])]
+    buttons += [button(name, label, (-330, -120 - i * 74), clicks, size=(300, 58), font=24)
+                for i, (name, label, clicks) in enumerate(links)]
+    reset = [
+        obj("PanelReset", [rect(stretch=True), {"type": "Image", "sprite": "white", "color": DIM, "enabled": False}]),
+        image("ConfirmBox", "ui_panel", [1, 1, 1, 1], (0, 0), (640, 260), enabled=False),
+        obj("TextResetKadr", [rect((0, 50), (580, 110)),
+                              rtl("همه مراحل از نو بسته شوند؟", HEADING, enabled=False)]),
+        obj("ButtonOkReset", [rect((120, -70), (96, 72)),
+                              {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1], "enabled": False},
+                              {"type": "Button", "on_click": [call(m, "ResetAllLevels", component="ChangeLevelUI")]}]),
+        obj("ButtonCancelReset", [rect((-120, -70), (96, 72)),
+                                  {"type": "Image", "sprite": "ui_cancel", "color": [1, 0.45, 0.4, 1], "enabled": False},
+                                  {"type": "Button", "on_click": [call(m, "Cancel_Kadr_Confirm_Reset",
+                                                                       component="ChangeLevelUI")]}]),
+    ]
+    return scene("MY_UI", [
+        overlay(),
+        obj(m, [{"type": "ChangeLevelUI"}, {"type": "NewBehaviourScript1"}, {"type": "GotoLevel"},
+                {"type": "MyketRate"}, {"type": "CafeIntent"}, {"type": "openWeb"}]),
+        canvas([text("Title", "سپر", (0, 300), (400, 90), TITLE + 16, ACCENT)] + buttons + reset),
+    ])
+
+
+def page(name, title, lines, extra=()):
+    body = [text(f"Line{i + 1}", line, (0, 200 - i * 52), (1100, 48), BODY, TEXT, RIGHT) for i, line in enumerate(lines)]
+    return scene(name, [overlay(), menu_component(), canvas(
+        [text("Title", title, (0, 300), (800, 70), TITLE - 8, ACCENT)] + body + list(extra) +
+        [button("Btn_back", "بازگشت به منو", (0, -300),
+                [call("Menu", "Btn_main_munu_in_Stages", component="NewBehaviourScript1")])])])
+
+
+HELP = [
+    "با دکمه‌های سلاح، گلوله، راکت، اسکاد، پهپاد یا موشک خیبر و خرداد را برگزینید.",
+    "با دسته روی صفحه نشانه بگیرید و با دکمه شلیک آتش کنید.",
+    "موشک‌های هدایت‌شونده پس از قفل رادار روی هدف، خودشان آن را دنبال می‌کنند.",
+    "پهپاد را با دسته هدایت کنید تا به هدف بخورد.",
+    "هر مرحله با نابودی هدف‌ها پیروز می‌شود و مرحله بعد باز می‌شود.",
+    "اگر جان شما تمام شود یا زمان به پایان برسد، مرحله را باخته‌اید.",
+    "با سکه‌ها در بخش تجهیزات سلاح بخرید و قدرت، دقت و سرعت سلاح‌ها را بالا ببرید.",
+    "دکمه سکه هدیه هر چند ثانیه یک بار سکه می‌دهد.",
+]
+CREDITS = [
+    "طراحی بازی: گروه سازندگان سپر",
+    "برنامه‌نویسی: تیم فنی سپر",
+    "صدا و موسیقی: ساخته‌شده در خود بازی",
+    "آزمون و بازخورد: بازیکنان نخستین نسخه‌ها",
+    "با سپاس از همه کسانی که بازی را آزمودند.",
+]
+ABOUT = [
+    "سپر یک بازی اکشن نظامی تک‌نفره است.",
+    "در ۲۸ مرحله با بالگرد، جنگنده، کشتی، تانک و سرباز دشمن روبه‌رو می‌شوید.",
+    "نظرها و پیشنهادهای خود را از راه صفحه بازی در بازار برای ما بفرستید.",
+]
+
+
+def startup():
+    return scene("Startup", [canvas([text("LoadingText", "Loading...", (0, 0), (600, 80), HEADING, ACCENT)]),
+                             obj("Loader", [{"type": "load_loading", "loadingText": "Canvas/LoadingText"}])])
+
+
+def splash():
+    return scene("Splash", [canvas([text("Logo", "سپر", (0, 40), (600, 160), 120, ACCENT),
+                                    text("Tagline", "نبرد برای آسمان و مرز", (0, -80), (800, 60), HEADING, MUTED)]),
+                            obj("Next", [{"type": "NextUI"}])])
+
+
+def placeholder(name, title, clicks, extra=()):
+    return scene(name, [canvas([text("Title", title, (0, 120), (900, 80), HEADING, ACCENT),
+                                text("Note", "این مرحله هنوز ساخته نشده است.", (0, 30), (900, 50), BODY, MUTED),
+                                instance("back_button", "Btn_back", {"": {"Button": {"on_click": clicks}}}),
+                                *extra]),
+                        obj("Menu", [{"type": "NewBehaviourScript1"}, {"type": "GotoLevel"}])])
+
+
+def twelve_list():
+    buttons = []
+    for n in range(1, 13):
+        row, col = divmod(n - 1, 6)
+        buttons.append(instance("level_button", f"stage_{n}", {
+            "": {"RectTransform": {"anchored_position": [300 - col * 120, 80 - row * 140], "size_delta": [96, 96]},
+                 "Button": {"on_click": [call("Menu", "LoadLevel", n, "ChangeLevelUI")]}},
+            "Label": {"RtlText": {"text": str(n)}},
+            "Lock": {"name": f"stage_{n}Locked"}}))
+    return scene("stage_list_12", [overlay(), obj("Menu", [{"type": "ChangeLevelUI"}]), canvas(
+        [text("Title", "دوازده مرحله", (0, 280), (600, 70), TITLE - 8, ACCENT)] + buttons +
+        [button("Btn_back", "بازگشت به منو", (0, -280), [call("Menu", "Btn_main_munu_in_Stages",
+                                                              component="ChangeLevelUI")])])])
+
+
+def nine_list():
+    c = "Canvas"
+    names = ["Demo"] + [str(n) for n in range(1, 10)]
+    texts = [text(f"TXT_stage_{k}", "مرحله نمایشی" if k == "Demo" else f"مرحله {k}", (-330, 150), (500, 60),
+                  HEADING, ACCENT, active=(k == "Demo")) for k in names]
+    pictures = [image(f"IMG_stage_{k}", "ui_panel", [0.5 + 0.05 * i, 0.6, 0.45, 1], (-330, -20), (420, 240),
+                      active=(k == "Demo")) for i, k in enumerate(names)]
+    buttons = []
+    for n in range(1, 10):
+        row, col = divmod(n - 1, 3)
+        buttons.append(instance("level_button", f"stage_{n}", {
+            "": {"RectTransform": {"anchored_position": [460 - col * 120, 140 - row * 130], "size_delta": [96, 96]},
+                 "Button": {"on_click": [call(c, "SelectStage", n, "Stages")]}},
+            "Label": {"RtlText": {"text": str(n)}},
+            "Lock": {"name": f"stage_{n}Locked"}}))
+    stages = {"type": "Stages", "start_stage": f"{c}/start_stage", "pic_load": f"{c}/IMG_stage_Demo",
+              **{f"stage_{n}": f"{c}/stage_{n}" for n in range(1, 10)},
+              **{f"TXT_stage_{k}": f"{c}/TXT_stage_{k}" for k in names},
+              **{f"IMG_stage_{k}": f"{c}/IMG_stage_{k}" for k in names}}
+    canvas_obj = canvas(texts + pictures + buttons + [
+        image("Lock_Main_Page", "ui_lock", ACCENT, (-330, -20), (120, 120), enabled=False, raycast_target=False),
+        button("start_stage", "شروع", (-330, -240), [call(f"{c}/start_stage", "Play", component="load_bazi")],
+               color=BUTTON_HOT, components=[{"type": "load_bazi", "shOru_bazi": f"{c}/start_stage",
+                                              "loadingText": f"{c}/start_stage/Label"}]),
+        button("Btn_back", "بازگشت به منو", (330, -240), [call("Menu", "Btn_main_munu_in_Stages",
+                                                                 component="NewBehaviourScript1")])])
+    canvas_obj["components"].append(stages)
+    return scene("stage_list_9", [overlay(), obj("Menu", [{"type": "NewBehaviourScript1"}, {"type": "SaveLevel1"}]
+                                                 + [{"type": f"HideLoced{n}"} for n in range(1, 10)]),
+                                  canvas_obj])
+
+
+def nine_loading():
+    # Its own "Canvas" with the list's selection, which the loader reads at its start.
+    return scene("Stage_1", [obj("Canvas", [{"type": "Canvas"}, {"type": "Stages"}], [
+        text("Label", "Loading...", (0, 0), (600, 80), HEADING, ACCENT)], layer="UI"),
+        obj("Loader", [{"type": "load_bazi_loading"}])])
+
+
+def placeholders():
+    out = {}
+    for name in TWELVE_STAGES:
+        n = name.split("_")[1]
+        out[name] = placeholder(name, f"مرحله {n}", [call("Menu", "LoadLevel", "stage_list_12", "GotoLevel")])
+    for name in NINE_STAGES:
+        n = int(name.split("__")[1])
+        title = {100: "مرحله نمایشی", 200: "این مرحله بسته است"}.get(n, f"مرحله {n}")
+        out[name] = placeholder(name, title, [call("Menu", "LoadLevel", "stage_list_9", "GotoLevel")])
+    # After the demo: go on, back to the list, or the main menu.
+    demo = out["Stage__100"]
+    choice = [button(bname, label, (300 - i * 300, -120), [call("Chooser", op, component="loaind_code")], size=(260, 60))
+              for i, (bname, label, op) in enumerate([("continu", "ادامه", "Continu"),
+                                                       ("obur_az_stage", "فهرست مراحل", "OburAzStage"),
+                                                       ("main_menu", "منوی اصلی", "MainMenu")])]
+    demo["objects"][1]["children"] += choice
+    demo["objects"].append(obj("Chooser", [{"type": "loaind_code", "pic_loding": "Canvas/Title",
+                                            "continu": "Canvas/continu", "obur_az_stage": "Canvas/obur_az_stage",
+                                            "main_menu": "Canvas/main_menu"}]))
+    return out
+
+
+def all_scenes():
+    scenes = {
+        "Startup": startup(),
+        "Splash": splash(),
+        "MY_UI": main_menu(),
+        "StageBuy": stage_buy("StageBuy"),
+        "StageBuy_Final": stage_buy("StageBuy_Final"),
+        "stages_UI": stages_ui(),
+        "rahnama": page("rahnama", "راهنما", HELP),
+        "sazandegan": page("sazandegan", "سازندگان", CREDITS),
+        "about_us": page("about_us", "درباره ما", ABOUT),
+        "Pause_scene": page("Pause_scene", "توقف", ["بازی متوقف شده است.", "برای ادامه به منو بازگردید."]),
+        "GraphicSetting": page("GraphicSetting", "تنظیمات گرافیک",
+                               ["کیفیت گرافیک در نسخه‌ای دیگر اینجا انتخاب می‌شود."]),
+        "Anti Missile": scene("Anti Missile", [canvas([text("Title", "Anti Missile", (0, 0), (600, 80), HEADING)])]),
+        "stage_list_12": twelve_list(),
+        "stage_list_9": nine_list(),
+        "Stage_1": nine_loading(),
+        **placeholders(),
+    }
+    assert set(scenes) | WRITTEN_ELSEWHERE == set(BUILD), set(BUILD) ^ set(scenes)
+    return scenes
+
+
+def write(path, content, indent=1):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(content, ensure_ascii=False, indent=indent) + "\n")
 
 
 def main():
-    scenes = {
-        "Startup": scene("Startup", [text("LoadingText", "Loading...", 36),
-                                     obj("Loader", [{"type": "load_loading", "loadingText": "LoadingText"}])]),
-        "Splash": scene("Splash", [text("Logo", "سپر", 72), obj("Next", [{"type": "NextUI"}])]),
-        "MY_UI": scene("MY_UI", [overlay(), text("Title", "سپر", 72),
-                                 obj("Menu", [{"type": "ChangeLevelUI"}, {"type": "MyketRate"}, {"type": "CafeIntent"}])]
-                       + [obj(n, None, [text("Label", label, 32)]) for n, label in [
-                           ("Btn_start", "شروع"), ("Btn_Stages", "مراحل"), ("Btn_rahnama", "راهنما"),
-                           ("Btn_sazandegan", "سازندگان"), ("Btn_about_us", "درباره ما"), ("Btn_quit", "خروج")]]),
-        "StageBuy": stage_list("StageBuy"),
-        "StageBuy_Final": stage_list("StageBuy_Final"),
-        "stages_UI": page("stages_UI", "مراحل", "یکی از مراحل را برگزینید."),
-        "rahnama": page("rahnama", "راهنما",
-                        "با دکمه‌های سلاح، سلاح را برگزینید و با دکمه شلیک هدف را بزنید. "
-                        "موشک‌های هدایت‌شونده پس از قفل رادار روی هدف شلیک می‌شوند."),
-        "sazandegan": page("sazandegan", "سازندگان", "طراحی و برنامه‌نویسی: گروه سازنده سپر"),
-        "about_us": page("about_us", "درباره ما", "سپر یک بازی اکشن نظامی تک‌نفره است."),
-        "Pause_scene": page("Pause_scene", "توقف", "بازی متوقف شده است."),
-        "GraphicSetting": page("GraphicSetting", "تنظیمات گرافیک", "کیفیت گرافیک را برگزینید."),
-        "Anti Missile": scene("Anti Missile", [text("Title", "Anti Missile", 32)]),
-    }
-    assert set(scenes) == set(BUILD)
     build = json.loads((ASSETS / "build.json").read_text())
     build["scenes"] = BUILD
-    (ASSETS / "build.json").write_text(json.dumps(build, ensure_ascii=False, indent=2) + "\n")
-    for name, content in scenes.items():
-        path = ASSETS / "scenes" / f"{name}.json"
-        path.write_text(json.dumps(content, ensure_ascii=False, indent=1) + "\n")
+    write(ASSETS / "build.json", build, 2)
+    for name, content in all_scenes().items():
+        write(ASSETS / "scenes" / f"{name}.json", content)
+    for name, content in templates().items():
+        write(ASSETS / "templates" / "ui" / f"{name}.json", content)
+    for name, content in textures().items():
+        write(ASSETS / "textures" / f"{name}.json", content)
+    for name, content in clips().items():
+        write(ASSETS / "clips" / f"{name}.json", content)
 
 
 if __name__ == "__main__":

@@ -4,21 +4,28 @@
 
 namespace platform {
 
+RtlText::RtlText() {
+    right_to_left_ = true;
+    font_size = 32;
+    // Right is natural for Persian; most labels fill the button they sit on.
+    alignment = engine::TextAnchor::MiddleRight;
+}
+
 void RtlText::set_text(std::string_view s) {
-    if (text_ == s) return;
-    text_.assign(s);
+    if (Text::text == s) return;
+    Text::text.assign(s);
     ++revision_;
 }
 
 void RtlText::set_number(int n) { set_text(std::to_string(n)); }
 
-std::optional<int> RtlText::value() const { return parse_int(text_); }
+std::optional<int> RtlText::value() const { return parse_int(Text::text); }
 
 void RtlText::describe(engine::Describe<RtlText>& d) {
-    d.field("text", &RtlText::text_)
-        .field("color", &RtlText::color)
-        .field("font_size", &RtlText::font_size)
-        .field("alignment", &RtlText::alignment);
+    describe_graphic(d);
+    d.field("text", &engine::Text::text)
+        .field("font_size", &engine::Text::font_size)
+        .field("alignment", &engine::Text::alignment);
 }
 
 }  // namespace platform

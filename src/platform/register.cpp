@@ -3,6 +3,6 @@
 
 namespace platform {
 
-void register_components() { engine::registry().add<RtlText>("RtlText"); }
+void register_components() { engine::registry().add<RtlText>("RtlText").index_as<engine::Graphic>(); }
 
 }  // namespace platform

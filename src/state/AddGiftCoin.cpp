@@ -25,7 +25,7 @@ void AddGiftCoin::AddCoin(int GiftNumber) {
         engine::Store& store = world().store();
         store.set_int(keys::Coins, add_saturated(store.get_int(keys::Coins), GiftNumber));
     }
-    sound(world()).play_at_point(successSound, transform().position(), 0.25f);
+    play_at_point(world(), successSound, transform().position(), 0.25f, "AddGiftCoin");
     allowaddCoin = false;
     time = 0;
 }

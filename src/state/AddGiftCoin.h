@@ -1,7 +1,6 @@
 #pragma once
 // The timed coin reward button.
-#include <string>
-
+#include "engine/audio/clip_field.h"
 #include "engine/describe.h"
 
 namespace state {
@@ -11,7 +10,7 @@ public:
     float RewardTime = 8;
     bool allowaddCoin = true;
     float time = 0;
-    std::string successSound;  // clip id
+    engine::ClipRef successSound;
 
     void on_frame();
     void AddCoin(int GiftNumber);

@@ -20,7 +20,7 @@ bool BuyByCoin::spend() {
 
 void BuyByCoin::checkNeedMoreCoinToShowDialoge() {
     buyResult = CoinHolder::BuyResult;
-    sound(world()).play_at_point(buyResult ? successSound : failureSound, transform().position(), 0.5f);
+    play_at_point(world(), buyResult ? successSound : failureSound, transform().position(), 0.5f, "BuyByCoin");
     if (!buyResult)
         if (engine::SceneObject* dialog = needMoreCoinDialog.get()) dialog->set_active(true);
 }

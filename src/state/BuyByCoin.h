@@ -1,8 +1,8 @@
 #pragma once
 // A buy button of the equipment screen: stock, an upgrade segment or one of the unlocks.
-#include <string>
 #include <string_view>
 
+#include "engine/audio/clip_field.h"
 #include "engine/describe.h"
 
 namespace state {
@@ -12,7 +12,7 @@ public:
     int payment = 0;                          // coins per purchase
     engine::Ref<engine::SceneObject> total;   // the stock count a stock purchase raises
     int HowMany = 0;                          // units per stock purchase
-    std::string successSound, failureSound;   // clip ids, may be empty
+    engine::ClipRef successSound, failureSound;  // may be empty
     engine::Ref<engine::SceneObject> needMoreCoinDialog, SuccessDialog;
     bool buyResult = false;                   // copy of CoinHolder::BuyResult after the last spend
 

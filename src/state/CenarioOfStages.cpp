@@ -4,7 +4,6 @@
 #include "engine/world.h"
 #include "state/PauseManagerOrvel.h"
 #include "state/keys.h"
-#include "state/sound.h"
 #include "state/widgets.h"
 
 namespace state {
@@ -28,18 +27,23 @@ void CenarioOfStages::StartTyping(int stage) {
         return;
     }
     ui::show(Title.get(), "مرحله " + std::to_string(stage));
-    if (audioSource < 0) audioSource = sound(world()).new_source();
+    if (!audioSource) {
+        auto& source = world().add<engine::AudioSource>(object());
+        source.play_on_awake = false;
+        source.ignore_listener_pause = true;
+        audioSource = &source;
+    }
     currentStage = stage - 1;
     displayText = get_component<platform::RtlText>();
 
     if (!start_button_) start_button_ = world().find("Btn_startLevel");
     engine::SceneObject* start = start_button_.get();
     if (world().store().get_string(keys::stage(stage)) == keys::Locked) {
-        ui::set_enabled(ui::button_on(start), false);
+        ui::set_pressable(ui::button_on(start), false);
     } else {
         if (auto* loader = start ? start->get_component<PauseManagerOrvel>() : nullptr)
             loader->LevelToLoad = "Stage" + std::to_string(stage);
-        ui::set_enabled(ui::button_on(start), true);
+        ui::set_pressable(ui::button_on(start), true);
     }
     if (LastUnlockedStageBtnAnimator* pulse = lastUnlockedAnimator.get()) pulse->AnimateLastUnlocked();
     type_current();
@@ -63,7 +67,8 @@ void CenarioOfStages::type_current() {
 engine::Routine CenarioOfStages::type(std::string text) {
     platform::RtlText* shown = displayText.get();
     if (shown) shown->set_text("");
-    sound(world()).play_one_shot(audioSource, typeSound, volume);
+    if (engine::AudioSource* source = audioSource.get(); source && !typeSound.empty())
+        source->play_one_shot(typeSound, volume);
     for (size_t end = 0; end < text.size();) {
         end = std::min(text.size(), end + sequence_length(static_cast<unsigned char>(text[end])));
         if ((shown = displayText.get())) shown->set_text(std::string_view(text).substr(0, end));

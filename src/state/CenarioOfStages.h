@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/describe.h"
 #include "platform/RtlText.h"
 #include "state/LastUnlockedStageBtnAnimator.h"
@@ -20,9 +21,9 @@ public:
     std::vector<std::string> CenarioString;  // stage N at index N - 1
     engine::Ref<platform::RtlText> displayText;
     float typingSpeed = 0.05f;  // real seconds per character
-    std::string typeSound;      // clip id
+    engine::ClipRef typeSound;
     float volume = 1;
-    int audioSource = -1;       // made on the first press, then reused
+    engine::Ref<engine::AudioSource> audioSource;  // made on the first press, then reused
     engine::Ref<engine::SceneObject> Title;
     int cenarioIndex = 0;
     std::string descriptionstr;

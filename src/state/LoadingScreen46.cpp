@@ -8,7 +8,10 @@ engine::Ref<LoadingScreen46> LoadingScreen46::instance;
 uint64_t LoadingScreen46::shown_frame_ = UINT64_MAX;
 
 void LoadingScreen46::on_create() {
-    loadingScreenImage = world().find("ImageLS");
+    // The image starts hidden, and finding by name sees only active objects: look in the
+    // overlay's own children first, so that a hidden image is still found.
+    if (!loadingScreenImage) loadingScreenImage = transform().find("ImageLS");
+    if (!loadingScreenImage) loadingScreenImage = world().find("ImageLS");
     if (instance && instance.get() != this) {
         world().remove(object());
         hide();

@@ -1,6 +1,6 @@
 #pragma once
-// On "Btn_startLevel": loads the chosen stage. The pause operations of the stages join
-// this class later (PauseGame / ResumeGame and friends); IsPaused is theirs too.
+// On "Btn_startLevel": loads the chosen stage. Also the shared pause flag and the pause
+// menu helpers of the stages; leaving through it always runs the next scene un-paused.
 #include <string>
 
 #include "engine/describe.h"
@@ -15,6 +15,10 @@ public:
 
     void LoadSelectedLevel();
     void LoadLevel(std::string LevelName);
+    // Pause: the flag, time scale 0 and the menu object on (the listener is left as is).
+    void showPauseMenu(engine::Ref<engine::SceneObject> go);
+    // Resume: listener un-paused, flag clear, time scale 1, the menu object off.
+    void HidePauseMenu(engine::Ref<engine::SceneObject> go);
 
     static void describe(engine::Describe<PauseManagerOrvel>& d);
 };

@@ -23,7 +23,7 @@ void UpgradeBar::on_start() {
 
 void UpgradeBar::IncrementValue() {
     if (Value < Segments && CoinHolder::BuyResult) ++Value;
-    else ui::set_enabled(ui::button_in_children(&object()), false);
+    else ui::set_pressable(ui::button_in_children(&object()), false);
     UpgradeValue();
     save_all_on_screen(world());
 }

@@ -1,7 +1,9 @@
 #include "state/scene_movers.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/world.h"
 #include "platform/device.h"
+#include "state/PauseManagerOrvel.h"
 
 namespace state {
 
@@ -26,14 +28,20 @@ void ReturnToBack::BackPress_() { world().load_scene("MY_UI"); }
 
 void GotoLevel::LoadLevel(std::string LevelName) {
     world().time().set_scale(1);
+    engine::audio(world()).set_listener_paused(false);
+    PauseManagerOrvel::IsPaused = false;
     world().load_scene(LevelName);
 }
 
 void GotoLevel::showPauseMenu(engine::Ref<engine::SceneObject> go) {
+    engine::audio(world()).set_listener_paused(true);
+    world().time().set_scale(0);
     if (go) go->set_active(true);
 }
 
 void GotoLevel::HidePauseMenu(engine::Ref<engine::SceneObject> go) {
+    engine::audio(world()).set_listener_paused(false);
+    world().time().set_scale(1);
     if (go) go->set_active(false);
 }
 

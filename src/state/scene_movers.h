@@ -36,8 +36,10 @@ public:
 
 class GotoLevel : public engine::Component {
 public:
+    // Time scale 1, listener un-paused and the pause flag clear, then the scene.
     void LoadLevel(std::string LevelName);
-    // Pause helpers: the pause menu takes these over (show/hide also pause and resume).
+    // Pause helpers without the flag: the listener paused, time scale 0 and the menu on;
+    // and back.
     void showPauseMenu(engine::Ref<engine::SceneObject> go);
     void HidePauseMenu(engine::Ref<engine::SceneObject> go);
     void SetTrue(engine::Ref<engine::SceneObject> go);

@@ -1,28 +1,15 @@
 #include "state/sound.h"
 
-#include <memory>
-
+#include "engine/audio/audio_system.h"
 #include "engine/world.h"
 
 namespace state {
 
-void Sound::emit(Play p) {
-    if (p.clip.empty()) return;  // no clip set in the scene: nothing to play
-    if (output) output(p);
-    played.push_back(std::move(p));
-}
-
-void Sound::play_at_point(std::string_view clip, engine::Vec3 position, float volume) {
-    emit({std::string(clip), position, volume, -1});
-}
-
-void Sound::play_one_shot(int source, std::string_view clip, float volume) {
-    emit({std::string(clip), {}, volume, source});
-}
-
-Sound& sound(engine::World& world) {
-    if (Sound* s = world.service<Sound>()) return *s;
-    return world.set_service(std::make_unique<Sound>());
+void play_at_point(engine::World& world, const engine::ClipRef& clip, engine::Vec3 position, float volume,
+                   const char* who) {
+    if (clip.empty()) return;
+    if (const auto& made = clip.resolve(world)) engine::audio(world).play_clip_at_point(made, position, volume);
+    else engine::log_unknown_clip(clip.name(), who);
 }
 
 }  // namespace state

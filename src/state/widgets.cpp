@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/registry.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/selectables.h"
 #include "platform/RtlText.h"
 #include "platform/parse_int.h"
 
@@ -29,21 +29,24 @@ void show(engine::SceneObject* o, std::string_view s) {
 
 void show(engine::SceneObject* o, int n) { show(o, std::to_string(n)); }
 
-engine::Component* component_on(engine::SceneObject* o, std::string_view type) {
-    const engine::TypeInfo* info = engine::registry().find(type);
-    return o && info ? o->get_component(*info) : nullptr;
+engine::Image* image_on(engine::SceneObject* o) { return o ? o->get_component<engine::Image>() : nullptr; }
+
+engine::Image* image_in_children(engine::SceneObject* o) {
+    return o ? o->get_component_in_children<engine::Image>(true) : nullptr;
 }
 
-engine::Component* component_in_children(engine::SceneObject* o, std::string_view type) {
-    if (!o) return nullptr;
-    if (engine::Component* c = component_on(o, type)) return c;
-    for (engine::SceneObject* child : o->transform().children())
-        if (engine::Component* c = component_in_children(child, type)) return c;
-    return nullptr;
+engine::Button* button_on(engine::SceneObject* o) { return o ? o->get_component<engine::Button>() : nullptr; }
+
+engine::Button* button_in_children(engine::SceneObject* o) {
+    return o ? o->get_component_in_children<engine::Button>(true) : nullptr;
 }
 
 void set_enabled(engine::Component* c, bool enabled) {
     if (c) c->set_enabled(enabled);
+}
+
+void set_pressable(engine::Button* b, bool pressable) {
+    if (b) b->interactable = pressable;
 }
 
 void set_image_color(engine::SceneObject* o, engine::Color c) {

@@ -7,6 +7,8 @@
 
 #include "engine/component.h"
 #include "engine/math_types.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/selectables.h"
 
 namespace platform {
 class RtlText;
@@ -20,15 +22,13 @@ std::optional<int> shown_int(engine::SceneObject* o);
 void show(engine::SceneObject* o, std::string_view s);
 void show(engine::SceneObject* o, int n);
 
-// Interface components by their registered type name ("Image", "Button"), so these menus
-// only need the canvas types at run time.
-engine::Component* component_on(engine::SceneObject* o, std::string_view type);
-engine::Component* component_in_children(engine::SceneObject* o, std::string_view type);
-inline engine::Component* image_on(engine::SceneObject* o) { return component_on(o, "Image"); }
-inline engine::Component* image_in_children(engine::SceneObject* o) { return component_in_children(o, "Image"); }
-inline engine::Component* button_on(engine::SceneObject* o) { return component_on(o, "Button"); }
-inline engine::Component* button_in_children(engine::SceneObject* o) { return component_in_children(o, "Button"); }
+engine::Image* image_on(engine::SceneObject* o);
+engine::Image* image_in_children(engine::SceneObject* o);  // o itself first
+engine::Button* button_on(engine::SceneObject* o);
+engine::Button* button_in_children(engine::SceneObject* o);
 void set_enabled(engine::Component* c, bool enabled);
+// A button that cannot be pressed stays enabled so that it shows its disabled colour.
+void set_pressable(engine::Button* b, bool pressable);
 void set_image_color(engine::SceneObject* o, engine::Color c);
 
 }  // namespace state::ui

@@ -9,7 +9,6 @@
 #include "state/DiamondBuy.h"
 #include "state/UpgradeBar.h"
 #include "state/keys.h"
-#include "state/sound.h"
 #include "state/weaponeCounter.h"
 
 namespace state::test {
@@ -60,9 +59,10 @@ TEST_F(StateEconomy, FailedPurchaseShowsTheNeedMoreCoinsDialogAndPlaysTheFailure
     EXPECT_EQ(b.Value, 3);
     EXPECT_TRUE(dialog.active_self());
     EXPECT_FALSE(buyer->buyResult);
-    ASSERT_EQ(sound(world).played.size(), 1u);
-    EXPECT_EQ(sound(world).played[0].clip, "ui_click");
-    EXPECT_FLOAT_EQ(sound(world).played[0].volume, 0.5f);
+    const auto played = audio().events(engine::AudioEventKind::PlayAtPoint);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].clip, "ui_click");
+    EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
     EXPECT_EQ(coins_shown(), "30");
     (void)holder;
 }
@@ -226,7 +226,7 @@ TEST_F(StateEconomy, TwoGiftsWithinTheRewardTimeAddOnceAndTheBalanceCountsUp) {
     world.step_seconds(5.1f);
     gift.AddCoin(50);
     EXPECT_EQ(store().get_int(keys::Coins), 110);
-    EXPECT_EQ(sound(world).played.size(), 2u);
+    EXPECT_EQ(audio().events(engine::AudioEventKind::PlayAtPoint, "coin").size(), 2u);
 }
 
 TEST_F(StateEconomy, CountingAnimationSteps) {

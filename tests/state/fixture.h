@@ -5,33 +5,36 @@
 #include <memory>
 #include <string>
 
-#include "engine/registry.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio_output.h"
+#include "engine/engine.h"
 #include "engine/testing/world.h"
 #include "engine/ui/graphics.h"
 #include "platform/RtlText.h"
 #include "state/CoinHolder.h"
 #include "state/PauseManagerOrvel.h"
 
-namespace platform {
-void register_components();
-}
-namespace state {
-void register_components();
+namespace game {
+void register_all();
 }
 
 namespace state::test {
 
 inline void register_all() {
-    platform::register_components();
-    state::register_components();
-    engine::registry().add<engine::Image>("Image");
+    engine::register_engine_components();
+    game::register_all();  // every scene's components, the mini-game's too
 }
 
 class StateTest : public ::testing::Test {
 protected:
-    StateTest() : StateTest(engine::WorldOptions{}) {}
+    StateTest() : StateTest(with_assets()) {}
     explicit StateTest(engine::WorldOptions options) : world_(make(std::move(options))), world(*world_) {}
 
+    static engine::WorldOptions with_assets() {
+        engine::WorldOptions o;
+        o.assets = SEPAR_ASSET_DIR;  // the clips the components play
+        return o;
+    }
     static std::unique_ptr<engine::testing::World> make(engine::WorldOptions options) {
         register_all();
         CoinHolder::myCoins = 0;
@@ -41,6 +44,10 @@ protected:
     }
 
     engine::Store& store() { return world.store(); }
+    // What the headless audio was asked to play.
+    engine::RecordingAudioOutput& audio() {
+        return static_cast<engine::RecordingAudioOutput&>(engine::audio(world).output());
+    }
 
     engine::SceneObject& text_object(const std::string& name, const std::string& text = "",
                                      engine::SceneObject* parent = nullptr) {

@@ -12,7 +12,7 @@
 #include "state/Stages.h"
 #include "state/keys.h"
 #include "state/market_links.h"
-#include "state/sound.h"
+#include "engine/audio/audio_source.h"
 
 namespace state::test {
 namespace {
@@ -81,9 +81,12 @@ TEST_F(StateStageList, ASecondPressRetypesFromTheStartAndReusesOneSource) {
     EXPECT_LE(typed().size(), 8u);
     type_all();
     EXPECT_EQ(typed(), "مرحله 7 - متن");
-    EXPECT_EQ(sound(world).source_count(), 1);
-    ASSERT_EQ(sound(world).played.size(), 2u);
-    EXPECT_EQ(sound(world).played[1].source, cenario->audioSource);
+    std::vector<engine::AudioSource*> sources;
+    cenario->object().get_components(sources);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0], cenario->audioSource.get());
+    EXPECT_TRUE(sources[0]->ignore_listener_pause);
+    EXPECT_EQ(audio().events(engine::AudioEventKind::Play, "type_key").size(), 2u);
 }
 
 TEST_F(StateStageList, OutOfRangeStagesAreIgnored) {
@@ -138,14 +141,14 @@ TEST_F(StateStageList, LockPicturesFollowTheStoredLock) {
 TEST_F(StateStageList, StartButtonLoadsUnpauses) {
     world.time().set_scale(0);
     PauseManagerOrvel::IsPaused = true;
-    sound(world).set_listener_paused(true);
+    engine::audio(world).set_listener_paused(true);
     engine::LogCapture log;
     loader->LevelToLoad = "Stage40";
     loader->LoadSelectedLevel();
     EXPECT_TRUE(log.contains("Stage40"));  // not in the build: logged, the list stays
     EXPECT_EQ(world.time().scale(), 1);
     EXPECT_FALSE(PauseManagerOrvel::IsPaused);
-    EXPECT_FALSE(sound(world).listener_paused());
+    EXPECT_FALSE(engine::audio(world).listener_paused());
 }
 
 class StateOlderLists : public StateTest {};

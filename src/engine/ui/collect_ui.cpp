@@ -47,6 +47,7 @@ void add_graphic(const Graphic& g, const UiNode& n, std::vector<UiDrawItem>& out
     item.text = text->text;
     item.font_size = static_cast<float>(text->font_size) * glm::length(Vec2(n.layout.to_screen[1]));
     item.alignment = text->alignment;
+    item.right_to_left = text->right_to_left();
 }
 
 }  // namespace

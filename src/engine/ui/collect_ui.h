@@ -30,6 +30,7 @@ struct UiDrawItem {
     std::string_view text;  // valid while the text component is unchanged
     float font_size = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    bool right_to_left = false;  // shaped and reordered; plain text draws as given
 };
 
 // Clears `out` and fills it; keeps its capacity, so a warmed vector does not allocate.

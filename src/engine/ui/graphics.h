@@ -68,7 +68,13 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool best_fit = false;  // not supported: text always draws at font_size
 
+    // Set by the platform's right-to-left text: the renderer reorders and joins it.
+    bool right_to_left() const { return right_to_left_; }
+
     static void describe(Describe<Text>& d);
+
+protected:
+    bool right_to_left_ = false;
 };
 
 // Children's graphics show, and are hit, only inside this object's rect.

@@ -1,0 +1,97 @@
+#include "damage/LifeBar.h"
+
+#include <cmath>
+
+#include "damage/EnemyHealth.h"
+#include "damage/screen_projection.h"
+#include "engine/gui/gui.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "mission/counter_text.h"
+#include "state/PauseManagerOrvel.h"
+
+namespace damage {
+
+namespace {
+
+const engine::render::TextureRef& solid(bool green) {
+    static const engine::render::TextureRef g =
+        std::make_shared<engine::render::Texture>(engine::render::Texture::solid(1, 1, {0, 1, 0, 1}));
+    static const engine::render::TextureRef r =
+        std::make_shared<engine::render::Texture>(engine::render::Texture::solid(1, 1, {1, 0, 0, 1}));
+    return green ? g : r;
+}
+
+const engine::render::TextureRef& texture_of(const engine::Sprite& s, bool green) {
+    return s.texture ? s.texture : solid(green);
+}
+
+// a * b / c in integers, 0 for a zero divisor, saturated.
+int scaled(int a, long long b, int c) {
+    if (c == 0) return 0;
+    return mission::saturate(static_cast<long long>(a) * b / c);
+}
+
+}  // namespace
+
+void LifeBar::on_create() {
+    engine::World& w = world();
+    const engine::Vec2 screen = engine::ui_screen_size(w);
+    center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
+    cam = w.find_with_tag("MainCamera");
+    if (EnemyHealth* health = get_component<EnemyHealth>()) maxHealth = curHealth = health->health;
+    if (w.scene_name() != "UI_New")
+        if (engine::SceneObject* t = w.find("Tozihat")) Tozihat = t->get_component<platform::RtlText>();
+}
+
+void LifeBar::on_frame() {
+    engine::SceneObject* camera = cam.get();
+    if (!camera) return;
+    const engine::Vec2 screen = engine::ui_screen_size(world());
+    const std::optional<engine::Vec3> at = world_to_screen_point(*camera, transform().position(), screen);
+    EnemyHealth* health = living_health(&object());
+    // Nothing behind the camera, and nothing for a target already destroyed.
+    if (!at || !health) {
+        available = false;
+        return;
+    }
+    playerScreen = {at->x, at->y};
+    available = glm::length(engine::Vec2(at->x, at->y) - center) < 50;
+    if (available) {
+        curHealth = health->health;
+        if (platform::RtlText* t = Tozihat.get()) t->set_text(description);
+    }
+    left = mission::saturate(static_cast<long long>(mission::to_int_clamped(at->x)) + 10);
+    top = mission::saturate(static_cast<long long>(mission::to_int_clamped(screen.y)) -
+                            mission::to_int_clamped(at->y) - 20);
+}
+
+void LifeBar::on_gui(engine::Gui& gui) {
+    if (state::PauseManagerOrvel::IsPaused || !available) return;
+    const auto f = [](long long v) { return static_cast<float>(v); };
+    gui.draw_texture({f(left), f(top), f(WidthInPixel), f(HeightInPixel)}, texture_of(GreenhealthBar, true));
+    const int lost = mission::saturate(static_cast<long long>(maxHealth) - curHealth);
+    gui.draw_texture({f(static_cast<long long>(left) + scaled(WidthInPixel, curHealth, maxHealth)), f(top),
+                      f(scaled(WidthInPixel, lost, maxHealth)), f(HeightInPixel)},
+                     texture_of(RedhealthBar, false));
+}
+
+void LifeBar::describe(engine::Describe<LifeBar>& d) {
+    d.field("maxHealth", &LifeBar::maxHealth)
+        .field("curHealth", &LifeBar::curHealth)
+        .field("cam", &LifeBar::cam)
+        .field("GreenhealthBar", &LifeBar::GreenhealthBar)
+        .field("RedhealthBar", &LifeBar::RedhealthBar)
+        .field("name", &LifeBar::description)
+        .field("left", &LifeBar::left)
+        .field("top", &LifeBar::top)
+        .field("playerScreen", &LifeBar::playerScreen)
+        .field("WidthInPixel", &LifeBar::WidthInPixel)
+        .field("HeightInPixel", &LifeBar::HeightInPixel)
+        .field("min_dis", &LifeBar::min_dis)
+        .field("center", &LifeBar::center)
+        .field("available", &LifeBar::available)
+        .field("Tozihat", &LifeBar::Tozihat);
+}
+
+}  // namespace damage

@@ -1,0 +1,37 @@
+#pragma once
+// The health bar over the target under the crosshair, and its description in "Tozihat".
+// Every target carries one: their number is the stage's target count.
+#include <string>
+
+#include "engine/describe.h"
+#include "engine/ui/graphics.h"
+#include "platform/RtlText.h"
+
+namespace engine {
+class Gui;
+}
+
+namespace damage {
+
+class LifeBar : public engine::Component {
+public:
+    int maxHealth = 0, curHealth = 0;
+    engine::Ref<engine::SceneObject> cam;  // tagged "MainCamera"
+    engine::Sprite GreenhealthBar, RedhealthBar;  // plain green and red when not set
+    std::string description;  // "name" in scene files: the target's description
+    int left = 0, top = 0;
+    engine::Vec2 playerScreen{0, 0};
+    int WidthInPixel = 20, HeightInPixel = 4;
+    int min_dis = 0;
+    engine::Vec2 center{0, 0};
+    bool available = false;  // the target is under the crosshair
+    engine::Ref<platform::RtlText> Tozihat;
+
+    void on_create();
+    void on_frame();
+    void on_gui(engine::Gui& gui);
+
+    static void describe(engine::Describe<LifeBar>& d);
+};
+
+}  // namespace damage

@@ -1,0 +1,37 @@
+#include "damage/engine_seams.h"
+
+namespace damage {
+
+engine::Component* component_named(engine::SceneObject& o, std::string_view type) {
+    const engine::TypeInfo* info = engine::registry().find(type);
+    return info ? o.get_component(*info) : nullptr;
+}
+
+void stop_particles(engine::SceneObject& o) {
+    if (engine::Component* p = component_named(o, "ParticleSystem")) o.world().invoke(*p, "Stop");
+}
+
+void stop_navigation(engine::SceneObject& o) {
+    engine::Component* agent = component_named(o, "NavMeshAgent");
+    const engine::FieldInfo* speed = agent ? agent->type().field("speed") : nullptr;
+    if (float* f = speed ? speed->float_at(*agent) : nullptr) *f = 0;
+}
+
+void enable_camera(engine::SceneObject& o) {
+    if (engine::Component* c = component_named(o, "Camera")) c->set_enabled(true);
+}
+
+void add_free_body(engine::SceneObject& o) {
+    const engine::TypeInfo* body = engine::registry().find("Rigidbody");
+    if (body && !o.get_component(*body)) o.add_component(*body);
+}
+
+// The camera shake of the controls folder takes two floats, which a message cannot carry;
+// it is called here directly once it exists.
+void start_camera_shake(engine::World&, float, float) {}
+
+// The terrain modifier takes the point before Change_Terrain; it is called here directly
+// once it exists.
+void make_crater(engine::SceneObject&, engine::Vec3) {}
+
+}  // namespace damage

@@ -1,0 +1,16 @@
+#pragma once
+// World to screen for the health bars: the camera's own world_to_screen_point; for a camera
+// object without a Camera component, its pose with the default 60 degree vertical field
+// of view.
+#include <optional>
+
+#include "engine/object.h"
+
+namespace damage {
+
+// Pixels from the bottom left (y up) and the depth in front of the camera; nothing when
+// the point is behind it or the screen has no size.
+std::optional<engine::Vec3> world_to_screen_point(const engine::SceneObject& camera, engine::Vec3 point,
+                                                  engine::Vec2 screen);
+
+}  // namespace damage

@@ -1,0 +1,77 @@
+#include "mission/results.h"
+
+#include <vector>
+
+#include "damage/EnemyHealth.h"
+#include "damage/LifeBar.h"
+#include "engine/ui/canvas.h"
+#include "mission/TotalWeaponeFired.h"
+#include "mission/counter_text.h"
+#include "mission/stage.h"
+
+namespace mission {
+
+int count_target_bars(const engine::World& world, TargetBars& bars) {
+    bars.clear();
+    world.find_components(bars);
+    return static_cast<int>(bars.size());
+}
+
+int count_live_targets(const engine::World& world, TargetBars& bars) {
+    bars.clear();
+    world.find_components(bars);
+    int n = 0;
+    for (damage::LifeBar* bar : bars)
+        if (damage::living_health(&bar->object())) ++n;
+    return n;
+}
+
+void ResultsScreen::find(engine::World& world) {
+    auto at = [&](const char* name) { return engine::Ref<engine::SceneObject>(world.find(name)); };
+    canvas_ = at("Canvas_Emtiazat");
+    passed_ = at("Passed_Mission");
+    failed_ = at("Failed_Mission");
+    bullet_ = at("textBullet");
+    rocket_ = at("textRocket");
+    drone_ = at("textDrone");
+    khordad_ = at("textKhordad");
+    kheibar_ = at("textKheibar");
+    time_ = at("TimeResult");
+    score_ = at("Emtiaz_Result");
+    shots_ = at("TedadGluleha");
+    targets_ = at("TedadTajhizat");
+    destroyed_ = at("TedadMonhademShodeh");
+    percent_ = at("Darsad_Ok");
+    timer_title_ = at("TimerTitle");
+    emtiaz_ = at("Emtiaz");
+}
+
+void ResultsScreen::show(bool passed) const {
+    set_canvas_enabled(canvas_.get(), true);
+    set_image_enabled(failed_.get(), !passed);
+    set_image_enabled(passed_.get(), passed);
+}
+
+bool ResultsScreen::showing() const {
+    auto* c = canvas_ ? canvas_->get_component<engine::Canvas>() : nullptr;
+    return c && c->is_active_and_enabled();
+}
+
+void ResultsScreen::fill(engine::World& world, int targets_at_start, int targets_now, bool with_time) const {
+    using T = TotalWeaponeFired;
+    write_counter(bullet_.get(), T::BulletPresses(world));
+    write_counter(rocket_.get(), T::RocketsFired);
+    write_counter(drone_.get(), T::DronesFired);
+    write_counter(khordad_.get(), T::KhordadsFired);
+    write_counter(kheibar_.get(), T::KheibarsFired);
+    if (with_time) write_text(time_.get(), text_of(timer_title_.get()));
+    write_text(score_.get(), text_of(emtiaz_.get()));
+    const int fired = T::TotalFired(world);
+    write_counter(shots_.get(), fired);
+    write_counter(targets_.get(), targets_at_start);
+    const long long destroyed = static_cast<long long>(targets_at_start) - targets_now;
+    write_counter(destroyed_.get(), saturate(destroyed));
+    write_counter(percent_.get(), fired == 0 ? 0 : saturate(destroyed * 100 / fired));
+}
+
+}  // namespace mission

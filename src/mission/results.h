@@ -1,0 +1,39 @@
+#pragma once
+// The results canvas "Canvas_Emtiazat" and its texts, shared by the win and the loss of
+// life; the countdown and the minefield only show it.
+#include <vector>
+
+#include "engine/world.h"
+
+namespace damage {
+class LifeBar;
+}
+
+namespace mission {
+
+using TargetBars = std::vector<damage::LifeBar*>;  // reused by callers: no allocation per count
+
+// Targets still standing: LifeBars whose EnemyHealth is alive. Taken the same way at the
+// start and when the results are filled, the difference is what was destroyed.
+int count_live_targets(const engine::World& world, TargetBars& scratch);
+// Every LifeBar in the scene, dead or alive: the success watcher's target count.
+int count_target_bars(const engine::World& world, TargetBars& scratch);
+
+class ResultsScreen {
+public:
+    void find(engine::World& world);  // at start
+    // The canvas with exactly one of "Passed_Mission" and "Failed_Mission".
+    void show(bool passed) const;
+    bool showing() const;
+    // Weapon counts, score, shots, targets at start, destroyed and hit percentage; the
+    // stage time too when with_time.
+    void fill(engine::World& world, int targets_at_start, int targets_now, bool with_time) const;
+
+private:
+    engine::Ref<engine::SceneObject> canvas_, passed_, failed_;
+    engine::Ref<engine::SceneObject> bullet_, rocket_, drone_, khordad_, kheibar_;
+    engine::Ref<engine::SceneObject> time_, score_, shots_, targets_, destroyed_, percent_;
+    engine::Ref<engine::SceneObject> timer_title_, emtiaz_;
+};
+
+}  // namespace mission

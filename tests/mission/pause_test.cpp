@@ -1,0 +1,178 @@
+// The stage pause menu and the pause helpers of the stage list's loaders.
+#include "mission/ChangeLevel.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/selectables.h"
+#include "mission/GameTimer.h"
+#include "mission/PauseManager.h"
+#include "stage_fixture.h"
+#include "state/scene_movers.h"
+
+namespace mission::test {
+namespace {
+
+// Waits real seconds, as the typewriters do.
+class RealTimeTicker : public engine::Component {
+public:
+    int ticks = 0;
+    void on_start() { start_routine(tick()); }
+    engine::Routine tick() {
+        for (;;) {
+            co_await engine::wait_real_seconds(0.5f);
+            ++ticks;
+        }
+    }
+};
+
+class PauseMenu : public StageTest {
+protected:
+    PauseMenu() {
+        engine::registry().add<RealTimeTicker>("RealTimeTicker");
+        load_frame();
+        targets(20);
+        world.step();
+    }
+    PauseManager& pause() { return *world.object("StageManager").get_component<PauseManager>(); }
+    void back_key() {
+        input().press_key("escape");
+        world.step();
+        input().release_key("escape");
+        world.step();
+    }
+};
+
+TEST_F(PauseMenu, TheBackKeyShowsTheMenuAndStopsTheGameThenResumes) {
+    back_key();
+    EXPECT_TRUE(canvas_on("Canvas_Pause"));
+    EXPECT_EQ(world.time().scale(), 0.0f);
+    back_key();
+    EXPECT_FALSE(canvas_on("Canvas_Pause"));
+    EXPECT_EQ(world.time().scale(), 1.0f);
+}
+
+TEST_F(PauseMenu, PausingFreezesEveryScaledStepWhileRealTimeRoutinesRun) {
+    auto& ticker = world.add<RealTimeTicker>(world.create("Typewriter"));
+    auto* timer = world.object("TimerTitle").get_component<GameTimer>();
+    pause().MainPause();
+    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused);
+    const float clock = timer->elapsedTime;
+    const int stage_targets = world.object("StageManager").get_component<ChangeLevel>()->end;
+    world.step_seconds(10.0f);
+    EXPECT_EQ(timer->elapsedTime, clock);
+    EXPECT_EQ(world.object("StageManager").get_component<ChangeLevel>()->end, stage_targets);
+    EXPECT_FALSE(canvas_on("Canvas_Emtiazat"));
+    EXPECT_GE(ticker.ticks, 19);
+    pause().MainPauseInContinue();
+    EXPECT_EQ(world.time().scale(), 1.0f);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    world.step_seconds(1.0f);
+    EXPECT_GT(timer->elapsedTime, clock);
+}
+
+TEST_F(PauseMenu, AButtonPressedInTheFrameOfTheBackKeyRunsItsStepsTwice) {
+    input().press_key("escape");
+    world.step();        // the back key pauses
+    pause().MainPause();  // same frame: twice, so no change on top of the back key
+    EXPECT_TRUE(canvas_on("Canvas_Pause"));
+    EXPECT_EQ(world.time().scale(), 0.0f);
+    input().release_key("escape");
+    world.step();
+    pause().MainPause();  // alone: one toggle
+    EXPECT_FALSE(canvas_on("Canvas_Pause"));
+    EXPECT_EQ(world.time().scale(), 1.0f);
+}
+
+TEST_F(PauseMenu, ResumeBringsTheRadarBackOnlyWhenAsked) {
+    const engine::TypeInfo* radar = engine::registry().find("OrvelDrawRadar");
+    const engine::TypeInfo* lock = engine::registry().find("TargetLock");
+    pause().MainPause();
+    pause().MainPauseInContinue();
+    EXPECT_FALSE(canvas_on("Canvas_Pause"));
+    EXPECT_EQ(world.time().scale(), 1.0f);
+    EXPECT_FALSE(image_on("BtnSlider"));
+    pause().AmarEnable();
+    pause().MainPause();
+    pause().MainPauseInContinue();
+    EXPECT_TRUE(image_on("BtnSlider"));
+    EXPECT_TRUE(image_on("Panel_Amar"));
+    if (!radar || !lock) GTEST_SKIP() << "the radar and the target lock are not built yet";
+}
+
+TEST_F(PauseMenu, MuteTwiceSilencesTheWeaponCarrierThenBringsItBack) {
+    engine::SceneObject& shooter = world.create("ShooterTankPowerFire");
+    auto& source = world.add<engine::AudioSource>(shooter);
+    source.play_on_awake = false;
+    pause().on_start();  // finds the carrier made after the stage started
+    pause().Mute();
+    EXPECT_FALSE(source.enabled());
+    pause().Mute();
+    EXPECT_TRUE(source.enabled());
+}
+
+TEST_F(PauseMenu, TutorialPauseAlsoShowsTheOptionTexts) {
+    pause().MainPause_In_Amoozeshi();
+    EXPECT_TRUE(world.object("TextOnOffOptions").get_component<platform::RtlText>()->enabled());
+    EXPECT_EQ(world.time().scale(), 0.0f);
+    pause().MainPause_In_Amoozeshi();
+    EXPECT_FALSE(world.object("TextOnOffOptions").get_component<platform::RtlText>()->enabled());
+    EXPECT_EQ(world.time().scale(), 1.0f);
+}
+
+TEST_F(PauseMenu, TheMainMenuButtonLeavesUnpaused) {
+    pause().MainPause();
+    engine::audio(world).set_listener_paused(true);
+    pause().GoToMainMennu();
+    world.step();
+    EXPECT_EQ(world.scene_name(), "stages_UI");
+    EXPECT_EQ(world.time().scale(), 1.0f);
+    EXPECT_FALSE(engine::audio(world).listener_paused());
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+}
+
+TEST_F(PauseMenu, ThePauseHelpersOfTheLoaders) {
+    engine::SceneObject& menu = world.create("Menu");
+    menu.set_active(false);
+    auto& orvel = world.add<state::PauseManagerOrvel>(world.create("Orvel"));
+    auto& go_to = world.add<state::GotoLevel>(world.create("GotoLevel"));
+    engine::AudioSystem& audio = engine::audio(world);
+
+    orvel.showPauseMenu(menu.ref());  // leaves the listener as it is
+    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_EQ(world.time().scale(), 0.0f);
+    EXPECT_TRUE(menu.active_self());
+    EXPECT_FALSE(audio.listener_paused());
+    audio.set_listener_paused(true);
+    orvel.HidePauseMenu(menu.ref());
+    EXPECT_FALSE(audio.listener_paused());
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_EQ(world.time().scale(), 1.0f);
+    EXPECT_FALSE(menu.active_self());
+
+    go_to.showPauseMenu(menu.ref());
+    EXPECT_TRUE(audio.listener_paused());
+    EXPECT_EQ(world.time().scale(), 0.0f);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    go_to.HidePauseMenu(menu.ref());
+    EXPECT_FALSE(audio.listener_paused());
+    EXPECT_EQ(world.time().scale(), 1.0f);
+
+    go_to.showPauseMenu(menu.ref());
+    state::PauseManagerOrvel::IsPaused = true;
+    go_to.LoadLevel("stages_UI");
+    EXPECT_FALSE(audio.listener_paused());
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_EQ(world.time().scale(), 1.0f);
+}
+
+TEST_F(PauseMenu, EveryPauseOperationHasAButton) {
+    std::vector<engine::Button*> buttons;
+    world.find_components(buttons, true);
+    std::vector<std::string> ops;
+    for (engine::Button* b : buttons)
+        for (const engine::ClickEntry& e : b->on_click) ops.push_back(e.op);
+    for (const char* op : {"MainPause", "MainPauseInContinue", "MainPause_In_Amoozeshi", "Pause", "RadarEnable",
+                           "AmarEnable", "Blood_On_Screen", "Shoar_Ha", "Mute", "GoToMainMennu", "Quit", "GotoLevel_Ui"})
+        EXPECT_NE(std::find(ops.begin(), ops.end(), op), ops.end()) << op;
+}
+
+}  // namespace
+}  // namespace mission::test
