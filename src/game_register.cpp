@@ -11,6 +11,9 @@ void register_components();
 namespace damage {
 void register_components();
 }
+namespace minigame {
+void register_components();
+}
 
 namespace game {
 void register_all() {
@@ -18,5 +21,6 @@ void register_all() {
     state::register_components();
     mission::register_components();
     damage::register_components();
+    minigame::register_components();
 }
 }  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// Launches a volley from the resting ball: one copy every `delay`, one more ball each
+// volley, and keeps the count of balls in play.
+#include "engine/describe.h"
+
+namespace minigame {
+
+class BallMove;
+
+class BallMaker : public engine::Component {
+public:
+    int ballsNumber = 0;
+    engine::Ref<engine::SceneObject> ball;
+    int n = 0;
+    float delay = 0.1f;
+    float ti = 0;
+    bool MakingBall = false;
+    engine::Vec3 v3{0.0f};
+    engine::Vec3 d3{0.0f};
+    engine::Ref<BallMove> ballmove;
+    int AvailableBall = 1;
+
+    void MakeBalls();
+    void on_frame();
+
+    // A ball left the game. When only the resting ball is left, it moves to a new
+    // place and the bricks come down a row (with `finish_volley`).
+    void ball_gone(bool finish_volley);
+
+    // The BallMaker on the object named "BallMaker", if any.
+    static BallMaker* find(const engine::World& world);
+    static void describe(engine::Describe<BallMaker>& d);
+
+private:
+    void spawn();
+};
+
+}  // namespace minigame

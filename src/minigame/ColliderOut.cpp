@@ -1,0 +1,1 @@
+#include "minigame/ColliderOut.h"

@@ -1,0 +1,9 @@
+#include "minigame/LeftRightCollider.h"
+
+#include "minigame/wall_bounce.h"
+
+namespace minigame {
+
+void LeftRightCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(other, true, false); }
+
+}  // namespace minigame
