@@ -200,7 +200,7 @@ class Collider2D;
 struct PointerEvent;
 enum class RemoveReason { Gameplay, SceneUnload, Quit };
 
-enum class ContactPhase { Enter = 0, Stay = 1, Exit = 2 };
+enum class ContactPhase : uint8_t;  // Enter, Stay, Exit: defined in physics/physics_types.h
 
 // Everything the engine knows about a component type.
 struct TypeInfo {

@@ -3,6 +3,7 @@
 #include "engine/animation/register.h"
 #include "engine/animation/system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/components/physics_3d_system.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/ui/ui.h"
 
@@ -13,6 +14,7 @@ void register_engine_components() {
     register_engine_audio();
     register_engine_animation();
     register_engine_physics_2d();
+    register_engine_physics_3d();
 }
 
 void install_headless(World& world) {
@@ -20,6 +22,7 @@ void install_headless(World& world) {
     install_audio(world);
     install_animation(world);
     install_physics_2d(world);
+    install_physics_3d(world);
 }
 
 }  // namespace engine

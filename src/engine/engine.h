@@ -4,11 +4,12 @@
 
 namespace engine {
 
-// Adds the engine's components (interface, audio, animation, 2D physics) to the registry.
+// Adds the engine's components (interface, audio, animation, 2D and 3D physics,
+// terrain, navigation) to the registry.
 void register_engine_components();
 
 // Installs the services a headless world runs with: input, GUI passes and interface
-// events, recorded audio, animation, 2D physics.
+// events, recorded audio, animation, 2D and 3D physics.
 void install_headless(World& world);
 
 }  // namespace engine

@@ -154,6 +154,8 @@ bool update_terrain_heights(ColliderShape& shape, std::span<const float> heights
     auto* terrain = static_cast<btHeightfieldTerrainShape*>(shape.shape.get());
     terrain->buildAccelerator();
     auto edges = std::make_unique<btTriangleInfoMap>();
+    // Bullet keeps a map the shape already has (and fills nothing): unhook the old one first.
+    terrain->setTriangleInfoMap(nullptr);
     btGenerateInternalEdgeInfo(terrain, edges.get());  // points the shape at the new map
     shape.edges = std::move(edges);
     return true;

@@ -1,0 +1,103 @@
+#include "engine/terrain/terrain_component.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/random.h"
+
+namespace engine {
+namespace {
+
+// Smooth rolling hills: a few sine waves with seeded phases and directions, 0..amplitude.
+void fill_hills(HeightField& field, int seed, float amplitude, float frequency) {
+    Random random(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
+    constexpr int kWaves = 4;
+    float phase[kWaves][2], scale[kWaves];
+    for (int w = 0; w < kWaves; ++w) {
+        phase[w][0] = random.range(0.0f, 2.0f * kPi);
+        phase[w][1] = random.range(0.0f, 2.0f * kPi);
+        scale[w] = random.range(0.6f, 1.4f) * static_cast<float>(w + 1);
+    }
+    const int n = field.resolution();
+    const float a = clamp01(std::isfinite(amplitude) ? amplitude : 0.0f);
+    const float f = std::isfinite(frequency) ? frequency : 0.0f;
+    SampleBlock block(n, n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(n - 1) * 2.0f * kPi * f;
+            const float v = static_cast<float>(z) / static_cast<float>(n - 1) * 2.0f * kPi * f;
+            float sum = 0.0f, weight = 0.0f;
+            for (int w = 0; w < kWaves; ++w) {
+                const float k = 1.0f / scale[w];
+                sum += k * std::sin(u * scale[w] + phase[w][0]) * std::cos(v * scale[w] + phase[w][1]);
+                weight += k;
+            }
+            block.at(x, z) = a * (0.5f + 0.5f * sum / weight);
+        }
+    field.set_heights(0, 0, block);
+}
+
+}  // namespace
+
+void Terrain::build() const {
+    try {
+        field_ = std::make_unique<HeightField>(resolution, size, transform().position());
+    } catch (const std::invalid_argument& e) {
+        log_once("terrain.fields", LogLevel::Error, "Terrain '" + name() + "': " + e.what() + "; using the defaults");
+        field_ = std::make_unique<HeightField>(33, Vec3(100, 30, 100),
+                                               transform().position());
+    }
+    const int n = field_->resolution();
+    if (!heights.empty()) {
+        if (heights.size() != static_cast<size_t>(n) * static_cast<size_t>(n)) {
+            log_once("terrain.heights", LogLevel::Error,
+                     "Terrain '" + name() + "': heights holds " + std::to_string(heights.size()) + " values, " +
+                         std::to_string(n * n) + " expected; left flat");
+            return;
+        }
+        SampleBlock block(n, n);
+        block.values = heights;
+        field_->set_heights(0, 0, block);
+    } else if (generator == TerrainGenerator::Hills) {
+        fill_hills(*field_, seed, amplitude, frequency);
+    }
+}
+
+HeightField& Terrain::terrain_data() { return const_cast<HeightField&>(std::as_const(*this).terrain_data()); }
+
+const HeightField& Terrain::terrain_data() const {
+    if (!field_) build();
+    // The field's corner follows the object; a move counts as an edit, so it is checked first.
+    const Vec3 p = transform().position();
+    if (p != field_->position() && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+        field_->set_position(p);
+    return *field_;
+}
+
+float Terrain::sample_height(Vec3 world_position) const {
+    return terrain_data().sample_height(world_position.x, world_position.z);
+}
+
+const Mesh& Terrain::mesh() const {
+    const HeightField& f = terrain_data();
+    if (!mesh_built_ || mesh_version_ != f.version()) {
+        f.build_mesh(mesh_);
+        mesh_version_ = f.version();
+        mesh_built_ = true;
+    }
+    return mesh_;
+}
+
+void Terrain::describe(Describe<Terrain>& d) {
+    d.field("size", &Terrain::size)
+        .field("resolution", &Terrain::resolution)
+        .field("heights", &Terrain::heights)
+        .field("generator", &Terrain::generator)
+        .field("seed", &Terrain::seed)
+        .field("amplitude", &Terrain::amplitude)
+        .field("frequency", &Terrain::frequency);
+}
+
+}  // namespace engine
