@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace app {
@@ -20,11 +21,23 @@ ParseResult parse_options(int argc, const char* const* argv) {
     auto* seed = cli.add_option("--seed", "Seed of the random numbers, for repeatable runs");
     cli.add_flag("--dev-keys", o.dev_keys, "Enable the developers' test keys");
     cli.add_option("--assets", o.assets, "Folder of the game's scenes and templates")->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG");
+    std::string size;
+    auto* size_opt = cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)");
     try {
         cli.parse(argc, argv);
         if (frames->count()) o.frames = frames->as<long>();
         if (seconds->count()) o.seconds = seconds->as<double>();
         if (seed->count()) o.seed = seed->as<unsigned long long>();
+        if (size_opt->count()) {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                throw CLI::ValidationError("--size", "expected WxH between 16x16 and 8192x8192, got " + size);
+            o.width = w;
+            o.height = h;
+        }
     } catch (const CLI::CallForHelp& e) {
         r.exit_code = cli.exit(e);
     } catch (const CLI::ParseError& e) {

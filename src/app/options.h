@@ -14,6 +14,9 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool dev_keys = false;
     std::string assets;             // empty: the assets the game was built with
+    std::string screenshot;         // a PNG to write offscreen after the frames
+    int width = 1280;               // window or screenshot size
+    int height = 720;
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "app/window_loop.h"
 #include "engine/world.h"
 
 namespace game {
@@ -43,11 +44,19 @@ int run(const Options& options) {
         }
         world.load_scene_now(options.scene.empty() ? world.build_list().front() : options.scene);
 
-        if (!options.headless) std::printf("separ: no window yet; running headless\n");
-        long frames = options.frames.value_or(-1);
-        if (options.seconds) frames = static_cast<long>(*options.seconds / kFrameTime + 0.5);
-        if (frames < 0) frames = 600;  // ten seconds, until the window lands
-        for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+        std::string error;
+        if (!options.screenshot.empty()) {
+            if (!run_screenshot(world, options, error)) {
+                std::fprintf(stderr, "separ: no screenshot: %s\n", error.c_str());
+                return 1;
+            }
+        } else if (options.headless || !run_window(world, options, error)) {
+            if (!options.headless) std::printf("separ: %s; running headless\n", error.c_str());
+            long frames = options.frames.value_or(-1);
+            if (options.seconds) frames = static_cast<long>(*options.seconds / kFrameTime + 0.5);
+            if (frames < 0) frames = 600;  // ten seconds when nothing else was asked
+            for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+        }
         world.store().save();
         std::printf("scene: %s\n", world.scene_name().c_str());
         return 0;

@@ -3,6 +3,7 @@
 #include "engine/animation/register.h"
 #include "engine/animation/system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/render/scene/rendering.h"
 #include "engine/physics/components/physics_3d_system.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/ui/ui.h"
@@ -15,6 +16,7 @@ void register_engine_components() {
     register_engine_animation();
     register_engine_physics_2d();
     register_engine_physics_3d();
+    register_engine_rendering();
 }
 
 void install_headless(World& world) {
@@ -23,6 +25,7 @@ void install_headless(World& world) {
     install_animation(world);
     install_physics_2d(world);
     install_physics_3d(world);
+    install_rendering(world);
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ void RtlText::describe(engine::Describe<RtlText>& d) {
     describe_graphic(d);
     d.field("text", &engine::Text::text)
         .field("font_size", &engine::Text::font_size)
-        .field("alignment", &engine::Text::alignment);
+        .field("alignment", &engine::Text::alignment)
+        .op("SetText", &RtlText::SetText);
 }
 
 }  // namespace platform

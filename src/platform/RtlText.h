@@ -19,6 +19,8 @@ public:
     const std::string& text() const { return Text::text; }
     void set_text(std::string_view s);
     void set_number(int n);
+    // For click lists and messages; goes through set_text so revision() follows.
+    void SetText(std::string s) { set_text(s); }
     // The shown text as an integer, or nothing when it is not one.
     std::optional<int> value() const;
     // Bumped on every change made through set_text.

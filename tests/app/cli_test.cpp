@@ -43,7 +43,8 @@ TEST_F(Cli, HeadlessRunPrintsTheSceneItEndedIn) {
 }
 
 TEST_F(Cli, BadArgumentsGiveUsageAndExitCode2) {
-    for (const char* args : {"--bogus", "--frames -3", "--frames x", "--frames 3 --seconds 2", "--seed"}) {
+    for (const char* args : {"--bogus", "--frames -3", "--frames x", "--frames 3 --seconds 2", "--seed",
+                             "--size 100", "--size 0x0", "--size 99999x10", "--size 64x64x"}) {
         RunResult r = run_separ(args);
         EXPECT_EQ(r.code, 2) << args << ": " << r.out;
     }

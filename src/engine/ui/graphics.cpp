@@ -29,7 +29,8 @@ void Text::describe(Describe<Text>& d) {
     d.field("text", &Text::text)
         .field("font_size", &Text::font_size)
         .field("alignment", &Text::alignment)
-        .field("best_fit", &Text::best_fit);
+        .field("best_fit", &Text::best_fit)
+        .op("SetText", &Text::SetText);
 }
 
 }  // namespace engine

@@ -68,6 +68,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool best_fit = false;  // not supported: text always draws at font_size
 
+    // For click lists and messages: replaces the shown string.
+    void SetText(std::string s) { text = std::move(s); }
+
     // Set by the platform's right-to-left text: the renderer reorders and joins it.
     bool right_to_left() const { return right_to_left_; }
 

@@ -1,0 +1,108 @@
+#include "app/window_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/view.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_output.h"
+#include "engine/input/input.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/scene/render_assets.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/window.h"
+#include "platform/device.h"
+
+namespace app {
+
+namespace {
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Keeps the renderer's GPU copies in step with the meshes the world frees, for as long
+// as the renderer lives.
+class MeshReleaseHook {
+public:
+    MeshReleaseHook(engine::World& world, engine::render::GlRenderer& renderer) : world_(world) {
+        engine::render_assets(world).on_mesh_released([&renderer](const engine::Mesh* m) { renderer.forget_mesh(m); });
+    }
+    ~MeshReleaseHook() { engine::render_assets(world_).on_mesh_released(nullptr); }
+    MeshReleaseHook(const MeshReleaseHook&) = delete;
+    MeshReleaseHook& operator=(const MeshReleaseHook&) = delete;
+
+private:
+    engine::World& world_;
+};
+
+long frame_limit(const Options& o) {
+    if (o.seconds) return static_cast<long>(*o.seconds / kFrameTime + 0.5);
+    return o.frames.value_or(-1);
+}
+}  // namespace
+
+bool run_window(engine::World& world, const Options& options, std::string& error) {
+    using engine::render::InputEvent;
+    if (!engine::render::Window::display_available()) {
+        error = "no display to open a window on";
+        return false;
+    }
+    engine::render::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    auto window = engine::render::Window::open(wo, error);
+    if (!window) return false;
+    engine::render::GlRenderer renderer;
+    MeshReleaseHook release_hook(world, renderer);
+    View view;
+    engine::install_audio(world, std::make_unique<engine::SdlAudioOutput>());
+    platform::Device& device = platform::device(world);
+    device.headless = false;
+    engine::Input* input = world.service<engine::Input>();
+
+    std::vector<InputEvent> events;
+    events.reserve(64);
+    const long limit = frame_limit(options);
+    auto last = std::chrono::steady_clock::now();
+    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+        events.clear();
+        window->poll_events(events);
+        bool quit = false;
+        for (const InputEvent& e : events) {
+            if (e.type == InputEvent::Type::Quit) quit = true;
+            if (e.type == InputEvent::Type::KeyDown && e.name == "f11" && !e.repeat) window->toggle_fullscreen();
+            if (input) input->push(e);
+        }
+        if (quit || device.quit_requested()) break;
+        int w = 0, h = 0;
+        window->drawable_size(w, h);
+        if (input) {
+            input->set_screen_size(w, h);
+            input->set_dpi(window->dpi());
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.frame(std::clamp(dt, 0.0f, 0.25f));
+        renderer.render(view.build(world, w, h), w, h);
+        window->swap_buffers();  // vsync keeps the pace
+    }
+    return true;
+}
+
+bool run_screenshot(engine::World& world, const Options& options, std::string& error) {
+    const int w = options.width, h = options.height;
+    auto context = engine::render::OffscreenContext::create(w, h, error);
+    if (!context) return false;
+    if (engine::Input* input = world.service<engine::Input>()) input->set_screen_size(w, h);
+    engine::render::GlRenderer renderer;
+    MeshReleaseHook release_hook(world, renderer);
+    View view;
+    const long frames = std::max(1L, frame_limit(options));
+    for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+    renderer.render(view.build(world, w, h), w, h, context->framebuffer());
+    return engine::render::write_png(options.screenshot,
+                                     engine::render::read_pixels(context->framebuffer(), w, h), error);
+}
+
+}  // namespace app
