@@ -23,8 +23,10 @@ MENUS = ["Startup", "MY_UI", "StageBuy", "StageBuy_Final", "stages_UI", "rahnama
 # "Stage_1" above, as scene names ignore case) and "Stage__" + N of the nine-stage list.
 TWELVE_STAGES = [f"stage_{n}" for n in range(2, 13)]
 NINE_STAGES = [f"Stage__{n}" for n in [*range(1, 10), 100, 200]]
-BUILD = MENUS + TWELVE_STAGES + NINE_STAGES
-WRITTEN_ELSEWHERE = {"BrickBall"}
+# Scenes with files of their own: the mini-game, the stage test and the rendering demo.
+OTHER_SCENES = ["stage_test", "render_demo"]
+BUILD = MENUS + TWELVE_STAGES + NINE_STAGES + OTHER_SCENES
+WRITTEN_ELSEWHERE = {"BrickBall", *OTHER_SCENES}
 
 # ---------------------------------------------------------------- style
 TEXT = [0.93, 0.95, 0.86, 1]

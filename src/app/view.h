@@ -11,6 +11,8 @@ class View {
 public:
     // Refills the frame; its buffers are kept, so a steady frame allocates nothing.
     const engine::render::RenderFrame& build(const engine::World& world, int width, int height);
+    // What the last build drew of the interface (tests read its texts).
+    const platform::UiPresenter& interface() const { return ui_; }
 
 private:
     engine::render::RenderFrame frame_;

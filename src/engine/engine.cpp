@@ -3,6 +3,7 @@
 #include "engine/animation/register.h"
 #include "engine/animation/system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/gui/gui_texture.h"
 #include "engine/render/scene/rendering.h"
 #include "engine/physics/components/physics_3d_system.h"
 #include "engine/physics2d/physics_2d_system.h"
@@ -17,6 +18,7 @@ void register_engine_components() {
     register_engine_physics_2d();
     register_engine_physics_3d();
     register_engine_rendering();
+    registry().add<GuiTexture>("GuiTexture");
 }
 
 void install_headless(World& world) {
