@@ -151,6 +151,14 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
+// Converts a message argument to the parameter type of an operation.
+template <class A> A value_as(const Value& v);
+template <> int value_as<int>(const Value& v);
+template <> float value_as<float>(const Value& v);
+template <> bool value_as<bool>(const Value& v);
+template <> std::string value_as<std::string>(const Value& v);
+template <> Ref<SceneObject> value_as<Ref<SceneObject>>(const Value& v);
+
 struct FieldInfo {
     std::string name;
     virtual ~FieldInfo() = default;
@@ -159,6 +167,17 @@ struct FieldInfo {
     virtual void copy(Component& dst, const Component& src, const Remap& r) const = 0;
     // The field itself when it is a float (animation curves write through it); else nullptr.
     virtual float* float_at(Component&) const { return nullptr; }
+    // Sets the field from a message-style value; false when the field's type cannot hold
+    // one (throws std::invalid_argument when the value is of the wrong kind).
+    virtual bool assign(Component&, const Value&) const { return false; }
+};
+
+template <class F>
+struct IsComponentRef : std::false_type {};
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct IsComponentRef<Ref<T>> : std::true_type {
+    using Target = T;
 };
 
 template <class B, class F>
@@ -177,6 +196,20 @@ struct MemberField final : FieldInfo {
         if constexpr (std::is_same_v<F, float>) return &(as(c).*member);
         else return nullptr;
     }
+    bool assign(Component& c, const Value& v) const override {
+        if constexpr (std::is_same_v<F, int> || std::is_same_v<F, float> || std::is_same_v<F, bool> ||
+                      std::is_same_v<F, std::string> || std::is_same_v<F, Ref<SceneObject>>) {
+            as(c).*member = value_as<F>(v);
+            return true;
+        } else if constexpr (IsComponentRef<F>::value) {
+            using T = typename IsComponentRef<F>::Target;
+            SceneObject* o = value_as<Ref<SceneObject>>(v).get();
+            as(c).*member = F(o ? o->get_component<T>() : nullptr);
+            return true;
+        } else {
+            return false;
+        }
+    }
 };
 
 struct OpInfo {
@@ -184,13 +217,6 @@ struct OpInfo {
     std::function<void(Component&, const Value&)> call;
 };
 
-// Converts a message argument to the parameter type of an operation.
-template <class A> A value_as(const Value& v);
-template <> int value_as<int>(const Value& v);
-template <> float value_as<float>(const Value& v);
-template <> bool value_as<bool>(const Value& v);
-template <> std::string value_as<std::string>(const Value& v);
-template <> Ref<SceneObject> value_as<Ref<SceneObject>>(const Value& v);
 
 class Gui;
 struct Contact;
@@ -229,6 +255,13 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
 };
+
+// Sets a described field by name from a message-style value: false when the type has no
+// such field or the field cannot hold the value.
+inline bool set_field(Component& c, std::string_view name, const Value& v) {
+    const FieldInfo* f = c.type().field(name);
+    return f && f->assign(c, v);
+}
 
 template <class T>
 class Describe {

@@ -67,9 +67,10 @@ TEST_F(LifePlayer, ANearShellHurtsOnceAndBursts) {
     PlayerDamage& shell = enemy_shell("Shell", {0, 0, 3});
     shell.Damage = 30;
     shell.missile_explosion_effect = blast;
+    engine::Ref<PlayerDamage> shell_ref(&shell);
     world.step();
     EXPECT_EQ(life(), "970");
-    EXPECT_EQ(shell.blood, 970);
+    EXPECT_FALSE(shell_ref) << "the shell goes at the end of the frame it burst";
     EXPECT_EQ(copies_of("Blast"), 1);
     world.step();
     EXPECT_EQ(world.find("Shell"), nullptr);
