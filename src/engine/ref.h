@@ -17,12 +17,14 @@ struct Handle {
     friend bool operator==(const Handle&, const Handle&) = default;
 };
 
-SceneObject* resolve_object(const World* world, Handle h);
-Component* resolve_component(const World* world, Handle h);
+// Handles name their world by a number that is never reused, so a handle kept past its
+// world's end (a class-wide list in a test, say) reads as empty instead of dangling.
+SceneObject* resolve_object(uint32_t world, Handle h);
+Component* resolve_component(uint32_t world, Handle h);
 Handle handle_of(const SceneObject& o);
 Handle handle_of(const Component& c);
-World* world_of(const SceneObject& o);
-World* world_of(const Component& c);
+uint32_t world_of(const SceneObject& o);
+uint32_t world_of(const Component& c);
 [[noreturn]] void throw_missing(const char* what);
 
 // A handle that reads as empty once its target is removed. Nothing keeps raw pointers
@@ -43,7 +45,7 @@ public:
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
-        if (!world_) return nullptr;
+        if (world_ == 0) return nullptr;
         if constexpr (std::is_same_v<T, SceneObject>) {
             return resolve_object(world_, handle_);
         } else {
@@ -67,7 +69,7 @@ public:
     Handle handle() const { return handle_; }
 
 private:
-    World* world_ = nullptr;
+    uint32_t world_ = 0;  // 0: none
     Handle handle_;
 };
 

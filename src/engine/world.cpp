@@ -8,12 +8,30 @@
 
 namespace engine {
 
-SceneObject* resolve_object(const World* world, Handle h) { return world->object_at(h); }
-Component* resolve_component(const World* world, Handle h) { return world->component_at(h); }
+namespace {
+// Every world ever made, by number; an ended world's entry is null. Slot 0 is "none".
+std::vector<World*>& world_table() {
+    static std::vector<World*> table{nullptr};
+    return table;
+}
+World* world_by_id(uint32_t id) {
+    auto& t = world_table();
+    return id < t.size() ? t[id] : nullptr;
+}
+}  // namespace
+
+SceneObject* resolve_object(uint32_t world, Handle h) {
+    World* w = world_by_id(world);
+    return w ? w->object_at(h) : nullptr;
+}
+Component* resolve_component(uint32_t world, Handle h) {
+    World* w = world_by_id(world);
+    return w ? w->component_at(h) : nullptr;
+}
 Handle handle_of(const SceneObject& o) { return o.handle(); }
 Handle handle_of(const Component& c) { return c.handle(); }
-World* world_of(const SceneObject& o) { return &o.world(); }
-World* world_of(const Component& c) { return c.attached() ? &c.world() : nullptr; }
+uint32_t world_of(const SceneObject& o) { return o.world().id(); }
+uint32_t world_of(const Component& c) { return c.attached() ? c.world().id() : 0; }
 void throw_missing(const char* what) { throw MissingReference(std::string("missing reference: ") + what); }
 
 void report_hook_error(const Component* c, const char* hook, const char* what) {
@@ -28,6 +46,8 @@ World::World(WorldOptions options)
       assets_(std::move(options.assets)),
       store_(options.store ? std::move(options.store) : Store::in_memory()),
       random_(std::make_unique<Random>(options.seed)) {
+    id_ = static_cast<uint32_t>(world_table().size());
+    world_table().push_back(this);
     object_slots_.emplace_back();     // slot 0 is never used, so an empty Handle never resolves
     component_slots_.emplace_back();
     if (!assets_.empty()) load_build_list();
@@ -40,6 +60,7 @@ World::~World() {
         if (auto* t = tpl.get()) destroy_now(*t, RemoveReason::Quit);
     routines_.clear();
     store_->commit_frame();
+    world_table()[id_] = nullptr;
 }
 
 SceneObject* World::object_at(Handle h) const {

@@ -84,6 +84,7 @@ public:
     const Time& time() const { return time_; }
     void frame(float real_seconds);
     bool dev_keys() const { return dev_keys_; }
+    uint32_t id() const { return id_; }  // never reused by a later world
 
     // --- scenes; loads apply at the end of the frame and the last request wins
     bool load_scene(std::string_view name);  // letter case ignored; false (and logged) if unknown
@@ -223,6 +224,7 @@ private:
     RoutineEntry* running_routine_ = nullptr;
 
     Time time_;
+    uint32_t id_ = 0;
     bool dev_keys_ = false;
     bool quitting_ = false;
     bool in_frame_ = false;
