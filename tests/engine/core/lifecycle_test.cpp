@@ -207,3 +207,26 @@ TEST_F(Lifecycle, CopiesRemapReferencesInsideTheTreeAndKeepOutsideOnes) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(Handles, AHandleOutlivingItsWorldReadsEmpty) {
+    register_test_components();
+    Ref<SceneObject> kept;
+    Ref<Recorder> kept_component;
+    {
+        testing::World first;
+        SceneObject& o = first.create("o");
+        kept = o.ref();
+        kept_component = Ref<Recorder>(&first.add<Recorder>(o));
+        EXPECT_TRUE(kept);
+    }
+    testing::World second;  // may be made at the same address
+    second.create("o");
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(kept_component);
+}
+
+}  // namespace
+}  // namespace engine::test
