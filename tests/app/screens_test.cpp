@@ -1,4 +1,4 @@
-// What a player sees of the demo scene: rendered offscreen through the game's own view.
+// What a player sees: the demo scene and the menus, rendered offscreen through the game's own view.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,21 +34,34 @@ struct Registered {
     }
 };
 
-class RenderDemo : public ::testing::Test {
+class Offscreen : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void open(const char* scene, int width = kWidth, int height = kHeight) {
+        width_ = width;
+        height_ = height;
         std::string error;
-        context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
+        context = engine::render::OffscreenContext::create(width, height, error);
         if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
         renderer = std::make_unique<engine::render::GlRenderer>();
         engine::install_headless(world);
-        world.service<engine::Input>()->set_screen_size(kWidth, kHeight);
-        world.load_scene_now("render_demo");
+        world.service<engine::Input>()->set_screen_size(width, height);
+        world.load_scene_now(scene);
         world.step(30);
     }
     engine::render::Image shoot() {
-        renderer->render(view.build(world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
-        return engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
+        renderer->render(view.build(world, width_, height_), width_, height_, context->framebuffer());
+        return engine::render::read_pixels(context->framebuffer(), width_, height_);
+    }
+    // The drawn texts of objects whose name starts with `prefix`.
+    std::vector<std::string_view> texts_of(std::string_view prefix) const {
+        std::vector<std::string_view> out;
+        for (const auto& t : view.interface().last_texts())
+            if (t.object && t.layout && t.object->name().starts_with(prefix)) out.push_back(t.text);
+        return out;
+    }
+    static bool persian(std::string_view s) {  // holds a letter of the Arabic block
+        return s.find("\xd8") != std::string_view::npos || s.find("\xd9") != std::string_view::npos ||
+               s.find("\xda") != std::string_view::npos || s.find("\xdb") != std::string_view::npos;
     }
     static bool near(engine::Color a, engine::Color b, float tolerance = 0.06f) {
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
@@ -59,6 +72,12 @@ protected:
     std::unique_ptr<engine::render::OffscreenContext> context;
     std::unique_ptr<engine::render::GlRenderer> renderer;
     app::View view;
+    int width_ = kWidth, height_ = kHeight;
+};
+
+class RenderDemo : public Offscreen {
+protected:
+    void SetUp() override { open("render_demo"); }
 };
 
 TEST_F(RenderDemo, CanvasImageShowsItsColourAtItsRect) {
@@ -112,6 +131,41 @@ TEST_F(RenderDemo, ClickingTheButtonChangesTheText) {
         if (t.object && t.object->name() == "Status") clicked = t.text == "Clicked";
     EXPECT_TRUE(clicked);
 }
+
+// The menus as a player sees them, at the reference size and on a phone-sized window.
+class MenuScreens : public Offscreen, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MenuScreens, MainMenuAndEquipmentScreenDrawTheirPersianTexts) {
+    const auto [w, h] = GetParam();
+    open("MY_UI", w, h);
+    if (!context) return;
+    engine::render::Image menu = shoot();
+    int persian_labels = 0;
+    for (const auto& t : view.interface().last_texts()) persian_labels += t.layout && !t.layout->lines.empty() && persian(t.text);
+    EXPECT_GE(persian_labels, 8) << "the main menu's buttons are labelled in Persian";
+    EXPECT_EQ(menu.width, w);
+    int ink = 0;  // pixels in the menus' text colour
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ink += near(menu.pixel(x, y), {0.93f, 0.95f, 0.86f, 1}, 0.08f);
+    EXPECT_GT(ink, w * h / 400) << "the labels' glyphs are drawn";
+
+    // The equipment screen: its tab shows the stock rows with their Persian names.
+    world.load_scene_now("StageBuy");
+    world.step(5);
+    engine::SceneObject* panel = nullptr;
+    for (engine::SceneObject* r : world.roots())
+        if (r->name() == "Canvas") panel = r->transform().find("EquipmentPanel");
+    ASSERT_NE(panel, nullptr);
+    panel->set_active(true);
+    world.step(2);
+    shoot();
+    EXPECT_FALSE(texts_of("Row_").empty() && texts_of("Bullets").empty());
+    int drawn_persian = 0;
+    for (const auto& t : view.interface().last_texts()) drawn_persian += t.layout != nullptr && persian(t.text);
+    EXPECT_GE(drawn_persian, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreens, ::testing::Values(std::pair{1280, 720}, std::pair{960, 540}));
 
 // The command line's screenshot: a PNG of the size asked for.
 TEST(RenderDemoCli, ScreenshotHasTheRequestedSize) {
