@@ -10,8 +10,22 @@ void register_components();
 }
 namespace damage {
 void register_components();
+void register_blasts();
+}
+namespace missiles {
+void register_launchers();
+void register_homing();
+}
+namespace vehicles {
+void register_components();
 }
 namespace minigame {
+void register_components();
+}
+namespace controls {
+void register_components();
+}
+namespace hud {
 void register_components();
 }
 
@@ -21,6 +35,12 @@ void register_all() {
     state::register_components();
     mission::register_components();
     damage::register_components();
+    damage::register_blasts();
+    missiles::register_launchers();
+    missiles::register_homing();
+    vehicles::register_components();
     minigame::register_components();
+    controls::register_components();
+    hud::register_components();
 }
 }  // namespace game

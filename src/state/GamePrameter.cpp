@@ -1,13 +1,21 @@
 #include "state/GamePrameter.h"
 
 #include "engine/world.h"
+#include "missiles/ChangeWeapon.h"
 #include "state/keys.h"
 #include "platform/RtlText.h"
 #include "state/widgets.h"
 
 namespace state {
 
-void GamePrameter::configure_ChangeWeapon() {}
+void GamePrameter::configure_ChangeWeapon() {
+    engine::SceneObject* handler = world().find("ChangeWeaponHandler");
+    auto* selector = handler ? handler->get_component<missiles::ChangeWeapon>() : nullptr;
+    if (!selector) return;
+    selector->NumBullet = NumBullet;
+    selector->BulletTogether = BulletTogether;
+    selector->RocketSpeed = RocketSpeed;
+}
 
 void GamePrameter::on_start() {
     engine::World& w = world();

@@ -20,8 +20,7 @@ public:
     static void describe(engine::Describe<GamePrameter>& d);
 
 private:
-    // Hand-over point: sets NumBullet, BulletTogether and RocketSpeed on the ChangeWeapon
-    // of "ChangeWeaponHandler" once the weapon selector exists.
+    // NumBullet, BulletTogether and RocketSpeed into the ChangeWeapon of "ChangeWeaponHandler".
     void configure_ChangeWeapon();
 };
 

@@ -1,0 +1,124 @@
+#include "controls/JoystickCircle.h"
+
+#include <cmath>
+
+#include "controls/joystick_common.h"
+#include "controls/links.h"
+#include "controls/pointers.h"
+#include "engine/input/input.h"
+#include "state/PauseManagerOrvel.h"
+
+namespace controls {
+
+float JoystickCircle::size_scale(float dots_per_inch) {
+    const bool known = std::isfinite(dots_per_inch) && dots_per_inch > 0;
+    return (known ? dots_per_inch : kReferenceDpi) / kReferenceDpi;
+}
+
+void JoystickCircle::on_start() {
+    center = screenPos = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
+    distance_from_center = {0, 0};
+    const engine::Input* input = world().service<engine::Input>();
+    dpi = input ? input->dpi() : 0;
+    const float scale = size_scale(dpi);
+    sizeOfBigCircle *= scale;
+    sizeOfSmallCircle *= scale;
+    big_ = sprite_texture(world(), Big_CircleImage);
+    small_ = sprite_texture(world(), Small_CircleImage);
+}
+
+void JoystickCircle::find_drones() {
+    found_.clear();
+    world().find_all_with_tag("MissileJoystickTag", found_);
+    joymissile.resize(found_.size());
+    for (size_t i = 0; i < found_.size(); ++i) joymissile[i] = engine::Ref<engine::SceneObject>(found_[i]);
+}
+
+void JoystickCircle::on_gui(engine::Gui& gui) {
+    find_drones();
+    if (!RotateXobject || !RotateYobject) return;
+    const engine::Input* input = world().service<engine::Input>();
+    if (!input) return;
+    const float dt = world().time().delta();
+
+    center = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
+    return_knob(screenPos, distance_from_center, center, Soft_Return_to_Center, Speed_of_Return_to_Center, dt);
+
+    const float half = static_cast<float>(gui.screen_width() / 2);
+    const std::optional<engine::Vec2> left_finger = first_finger_left_of(*input, half);
+    islefttouch = left_finger.has_value();
+
+    if (input->get_button_down("Fire1") && islefttouch && Allow_move_JoyStick) {
+        xCenter = to_pixel(left_finger->x);
+        yCenter = to_pixel(left_finger->y);
+        mousedown = true;
+    }
+    if (input->get_button_up("Fire1")) {
+        mousedown = false;
+    } else if (mousedown) {
+        if (left_finger) screenPos = *left_finger;
+        distance_from_center = screenPos - center;
+        distance = glm::length(distance_from_center);
+        steer(dt);
+    }
+
+    if (state::PauseManagerOrvel::IsPaused) return;
+    gui.draw_texture(square_at({static_cast<float>(xCenter), static_cast<float>(yCenter)}, sizeOfBigCircle), big_);
+    gui.draw_texture(square_at(screenPos, sizeOfSmallCircle), small_);
+}
+
+void JoystickCircle::steer(float dt) {
+    // A finger resting on the centre steers nothing (not the last step again).
+    dx = dy = 0;
+    if (distance != 0) {
+        dx = distance_from_center.x * dt * zoom_factor / kPixelsPerDegree;
+        dy = distance_from_center.y * dt * zoom_factor / kPixelsPerDegree;
+        degreeY += dy;
+    }
+    if (joymissile.empty() || AllDronesAreFree) {
+        if (engine::SceneObject* b = freedroneButton.get()) b->set_active(false);
+        turn_carriers(*RotateXobject, *RotateYobject, dx, dy);
+        return;
+    }
+    if (engine::SceneObject* b = freedroneButton.get()) b->set_active(true);
+    AllDronesAreFree = true;
+    for (const engine::Ref<engine::SceneObject>& ref : joymissile) {
+        engine::SceneObject* drone = ref.get();
+        if (!drone) continue;
+        const engine::Component* guide = component_named(*drone, "GuidedMissileByJoyStick");
+        if (guide && bool_field(*guide, "HasBeenFree", false)) continue;
+        drone->transform().rotate({dy, dx, 0});
+        AllDronesAreFree = false;
+    }
+}
+
+void JoystickCircle::describe(engine::Describe<JoystickCircle>& d) {
+    using J = JoystickCircle;
+    d.field("Big_CircleImage", &J::Big_CircleImage)
+        .field("Small_CircleImage", &J::Small_CircleImage)
+        .field("RotateXobject", &J::RotateXobject)
+        .field("RotateYobject", &J::RotateYobject)
+        .field("xCenter", &J::xCenter)
+        .field("yCenter", &J::yCenter)
+        .field("Allow_move_JoyStick", &J::Allow_move_JoyStick)
+        .field("Soft_Return_to_Center", &J::Soft_Return_to_Center)
+        .field("Speed_of_Return_to_Center", &J::Speed_of_Return_to_Center)
+        .field("sizeOfBigCircle", &J::sizeOfBigCircle)
+        .field("sizeOfSmallCircle", &J::sizeOfSmallCircle)
+        .field("joymissile", &J::joymissile)
+        .field("zoom_factor", &J::zoom_factor)
+        .field("degreeY", &J::degreeY)
+        .field("freedroneButton", &J::freedroneButton)
+        .field("AllDronesAreFree", &J::AllDronesAreFree)
+        .field("center", &J::center)
+        .field("screenPos", &J::screenPos)
+        .field("distance_from_center", &J::distance_from_center)
+        .field("distance", &J::distance)
+        .field("mousedown", &J::mousedown)
+        .field("islefttouch", &J::islefttouch)
+        .field("dpi", &J::dpi)
+        .field("dx", &J::dx)
+        .field("dy", &J::dy);
+}
+
+}  // namespace controls

@@ -1,0 +1,36 @@
+#pragma once
+// The blast wave of the player's missiles, rockets and drones: when the projectile is
+// removed in play, everything in range takes damage that falls off with distance and grows
+// with the weapon's stored power bar, and a fire holder sets what is near alight.
+#include <vector>
+
+#include "engine/describe.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace damage {
+
+class WaveOfExplosionDistance : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> fire;
+    float distance = 10;
+    float damageByDistance = 100;
+    int targetMask = 0;  // kept for the templates; the blast uses the default query layers
+    engine::Ref<engine::SceneObject> explosionHolder;
+    int powerOfExplosion = 0;
+
+    void on_removed(engine::RemoveReason reason);
+
+    // The damage at distance d for power level `power` (whole, saturated to 32 bits).
+    int damage_at(float d, int power) const;
+
+    static void describe(engine::Describe<WaveOfExplosionDistance>& d);
+
+private:
+    void read_power();
+    void make_fire_holder();
+};
+
+}  // namespace damage

@@ -1,0 +1,42 @@
+#include "hud/AudioManager.h"
+
+#include "engine/world.h"
+
+namespace hud {
+
+engine::Ref<AudioManager> AudioManager::Instance;
+
+void AudioManager::on_create() {
+    if (Instance) {
+        world().remove(object());
+        return;
+    }
+    Instance = engine::Ref<AudioManager>(this);
+    engine::AudioSource& source = world().add<engine::AudioSource>(object());
+    source.play_on_awake = false;
+    audioSource = engine::Ref<engine::AudioSource>(&source);
+}
+
+// Cleared for every reason, world teardown included: a handle into a world that is
+// gone must not be read.
+void AudioManager::on_removed(engine::RemoveReason) {
+    if (Instance == this) Instance.reset();
+}
+
+void AudioManager::PlaySound(const engine::ClipRef& clip, float volume) {
+    engine::AudioSource* source = audioSource.get();
+    if (!source || source->is_playing()) return;
+    source->clip = clip;
+    source->volume = volume;
+    source->Play();
+}
+
+void AudioManager::PlaySoundOneShot(const engine::ClipRef& clip, float volume) {
+    if (engine::AudioSource* source = audioSource.get()) source->play_one_shot(clip, volume);
+}
+
+void AudioManager::StopSound() {
+    if (engine::AudioSource* source = audioSource.get()) source->Stop();
+}
+
+}  // namespace hud

@@ -1,0 +1,119 @@
+#include "hud/EnemyIndicator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math.h"
+#include "engine/world.h"
+
+namespace hud {
+
+std::vector<engine::Ref<engine::SceneObject>> EnemyIndicator::enemies;
+
+void EnemyIndicator::RegisterEnemy(const engine::Ref<engine::SceneObject>& enemy) {
+    if (!enemy) return;
+    // Enemies removed without unregistering would pile up over the scenes.
+    std::erase_if(enemies, [](const engine::Ref<engine::SceneObject>& e) { return !e; });
+    if (std::find(enemies.begin(), enemies.end(), enemy) == enemies.end()) enemies.push_back(enemy);
+}
+
+void EnemyIndicator::UnregisterEnemy(const engine::Ref<engine::SceneObject>& enemy) {
+    if (!enemy) return;
+    std::erase(enemies, enemy);
+}
+
+EnemyIndicator::Placement EnemyIndicator::place(engine::Vec3 screen, float width, float height) {
+    const engine::Vec2 centre(width * 0.5f, height * 0.5f);
+    const engine::Vec2 half(std::max(0.0f, centre.x - kMargin), std::max(0.0f, centre.y - kMargin));
+    engine::Vec2 p(screen.x, screen.y);
+    if (screen.z < 0) {
+        // The projection of a point behind the camera comes out turned through the
+        // centre; turning it back shows the way to turn. Such a point belongs on the
+        // edge, so one that lands inside is pushed out along its line from the centre.
+        p = 2.0f * centre - p;
+        engine::Vec2 d = p - centre;
+        if (d == engine::Vec2(0)) d = {0, -1};  // straight behind: point down, turn round
+        float t = 1e30f;
+        if (d.x != 0) t = std::min(t, half.x / std::abs(d.x));
+        if (d.y != 0) t = std::min(t, half.y / std::abs(d.y));
+        if (t > 1) p = centre + d * t;
+    }
+    p.x = std::clamp(p.x, kMargin, std::max(kMargin, width - kMargin));
+    p.y = std::clamp(p.y, kMargin, std::max(kMargin, height - kMargin));
+    const float degrees = std::atan2(p.y - centre.y, p.x - centre.x) * engine::kRad2Deg - 90.0f;
+    return {p, degrees};
+}
+
+namespace {
+
+// Puts the arrow's pivot on a screen point (pixels from the bottom left), whatever its
+// anchors, in its parent's canvas space.
+void put_arrow(engine::SceneObject& arrow, engine::Vec2 at, float degrees) {
+    arrow.transform().set_local_rotation(engine::angle_axis(degrees, {0, 0, 1}));
+    auto* rt = arrow.get_component<engine::RectTransform>();
+    if (!rt) return;
+    const engine::Vec2 screen = engine::ui_screen_size(arrow.world());
+    const engine::SceneObject* parent = arrow.transform().parent();
+    const engine::UiLayout outer = parent ? engine::layout_of(*parent, screen) : engine::canvas_layout(nullptr, screen);
+    const engine::Vec2 local = outer.to_local({at.x, screen.y - at.y});
+    const engine::Rect& p = outer.local;
+    const engine::Vec2 anchored = p.min() + rt->anchor_min * p.size() + (rt->anchor_max - rt->anchor_min) * p.size() * rt->pivot;
+    rt->anchored_position = local - anchored;
+}
+
+}  // namespace
+
+EnemyIndicator::Indicator& EnemyIndicator::indicator_for(engine::SceneObject& enemy) {
+    for (Indicator& i : indicators)
+        if (i.enemy == &enemy) return i;
+    indicators.push_back({engine::Ref<engine::SceneObject>(&enemy), {}, 0});
+    return indicators.back();
+}
+
+void EnemyIndicator::on_frame() {
+    const uint64_t frame = world().time().frame_count() + 1;  // 0 marks "never seen"
+    const engine::Camera* camera = mainCamera.get();
+    if (camera) {
+        const float w = static_cast<float>(camera->screen_width());
+        const float h = static_cast<float>(camera->screen_height());
+        for (const engine::Ref<engine::SceneObject>& ref : enemies) {
+            engine::SceneObject* enemy = ref.get();
+            if (!enemy) continue;
+            Indicator& ind = indicator_for(*enemy);
+            ind.seen = frame;
+            if (!ind.arrow) {
+                ind.arrow = world().instantiate(indicatorPrefab, canvasRect ? &canvasRect->object() : nullptr);
+                if (engine::SceneObject* a = ind.arrow.get()) a->set_active(false);
+            }
+            engine::SceneObject* arrow = ind.arrow.get();
+            if (!arrow) continue;
+            const engine::Vec3 s = camera->world_to_screen_point(enemy->transform().position());
+            if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) continue;
+            if (s.z >= 0 && s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h) {
+                arrow->set_active(false);
+                continue;
+            }
+            arrow->set_active(true);
+            const Placement pl = place(s, w, h);
+            put_arrow(*arrow, pl.at, pl.degrees);
+        }
+    }
+    drop_stale(frame);
+}
+
+// Arrows of enemies that are gone go with them; those of enemies that left the list
+// are hidden until they come back.
+void EnemyIndicator::drop_stale(uint64_t frame) {
+    std::erase_if(indicators, [&](Indicator& i) {
+        if (i.seen == frame && i.enemy) return false;
+        engine::SceneObject* arrow = i.arrow.get();
+        if (i.enemy) {
+            if (arrow) arrow->set_active(false);
+            return false;
+        }
+        if (arrow) world().remove(*arrow);
+        return true;
+    });
+}
+
+}  // namespace hud

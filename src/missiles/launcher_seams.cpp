@@ -1,0 +1,96 @@
+#include "missiles/launcher_seams.h"
+
+#include <climits>
+
+#include "engine/registry.h"
+
+#if __has_include("missiles/newHomin.h")
+#include "missiles/newHomin.h"
+#define SEPAR_HAS_NEWHOMIN 1
+#endif
+#if __has_include("missiles/newHomingKheibarShekan.h")
+#include "missiles/newHomingKheibarShekan.h"
+#define SEPAR_HAS_KHEIBAR_HOMING 1
+#endif
+#if __has_include("missiles/smoke.h")
+#include "missiles/smoke.h"
+#define SEPAR_HAS_SMOKE 1
+#endif
+
+namespace missiles {
+
+namespace {
+
+template <class H>
+bool set_target_on(engine::SceneObject& o, const engine::Ref<engine::SceneObject>& target) {
+    H* h = o.get_component<H>();
+    if (!h) return false;
+    if constexpr (requires { h->target = target; }) h->target = target;
+    return true;
+}
+
+}  // namespace
+
+engine::Component* component_named(engine::SceneObject& o, std::string_view type) {
+    const engine::TypeInfo* info = engine::registry().find(type);
+    return info ? o.get_component(*info) : nullptr;
+}
+
+engine::Component* component_named_below(engine::SceneObject& o, std::string_view type) {
+    if (engine::Component* c = component_named(o, type)) return c;
+    for (engine::SceneObject* child : o.transform().children())
+        if (engine::Component* c = component_named_below(*child, type)) return c;
+    return nullptr;
+}
+
+bool enable_named(engine::SceneObject& o, std::string_view type) {
+    engine::Component* c = component_named(o, type);
+    if (c) c->set_enabled(true);
+    return c != nullptr;
+}
+
+void set_homing_target(engine::SceneObject& missile, std::string_view type,
+                       const engine::Ref<engine::SceneObject>& target) {
+#ifdef SEPAR_HAS_NEWHOMIN
+    if (type == "newHomin" && set_target_on<newHomin>(missile, target)) return;
+#endif
+#ifdef SEPAR_HAS_KHEIBAR_HOMING
+    if (type == "newHomingKheibarShekan" && set_target_on<newHomingKheibarShekan>(missile, target)) return;
+#endif
+    (void)missile;
+    (void)type;
+    (void)target;
+}
+
+void light_smoke(engine::SceneObject& missile) {
+#ifdef SEPAR_HAS_SMOKE
+    if (auto* s = missile.get_component<smoke>()) {
+        if constexpr (requires { s->smokeOfMissile.get(); })
+            if (engine::SceneObject* o = s->smokeOfMissile.get()) o->set_active(true);
+    }
+#else
+    (void)missile;
+#endif
+}
+
+// The friendly soldier's `missileBullet` is set through its class once it is in the tree.
+void arm_friend(engine::World& world, const engine::Ref<engine::SceneObject>& tpl) {
+    (void)world.find("Freind");
+    (void)tpl;
+}
+
+// The zoom's level is an int field, which the reflection cannot set by name; the zoom is
+// called through its class once it is in the tree. zoom_function() is an operation already.
+void zoom_to(engine::World& world, int level) {
+    (void)level;
+    engine::SceneObject* handler = world.find("ZoomHandler");
+    if (!handler) return;
+    if (engine::Component* z = component_named(*handler, "zoom")) world.invoke(*z, "zoom_function");
+}
+
+int next_number(int& counter) {
+    if (counter < INT_MAX) ++counter;
+    return counter;
+}
+
+}  // namespace missiles

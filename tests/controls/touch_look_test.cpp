@@ -1,0 +1,130 @@
+// Drag, mouse and tilt look: touch phases, the moving-average filter, the pitch clamp.
+#include "controls/AccelerometerInput.h"
+#include "controls/MouseLook_Ov.h"
+#include "controls/TouchInput.h"
+#include "controls/TouchInputNew.h"
+#include "controls_fixture.h"
+
+namespace controls::test {
+namespace {
+
+class TouchLook : public ControlsTest {
+protected:
+    engine::SceneObject& looker = world.create("Looker");
+    engine::Vec2 p{400, 400};
+    // A finger moving 10 px right and 10 px up every frame, for `frames` frames.
+    void drag(int frames) {
+        p = {400, 400};
+        input().touch_down(0, p);
+        world.step();
+        for (int i = 0; i < frames; ++i) {
+            p += engine::Vec2(10, -10);
+            input().touch_move(0, p);
+            world.step();
+        }
+    }
+};
+
+TEST_F(TouchLook, TouchInputTurnsByTheDragAndKeepsTurningAfterTheLift) {
+    auto& look = world.add<TouchInput>(looker);
+    look.axes = TouchInput::RotationAxes::MouseX;
+    look.horizontalSpeed = 0.1f;
+    drag(3);
+    EXPECT_NEAR(look.Correct_touch.x, 10, 1e-3f);
+    EXPECT_NEAR(look.Correct_touch.y, 10, 1e-3f);  // up the screen reads positive
+    EXPECT_NEAR(look.h, 1, 1e-4f);
+    EXPECT_FLOAT_EQ(look.v, 0);
+    p += engine::Vec2(10, -10);
+    input().touch_move(0, p);
+    input().touch_up(0);  // lifted while moving
+    world.step(2);
+    EXPECT_EQ(input().touch_count(), 0);
+    const float before = yaw(looker);
+    world.step();
+    EXPECT_NEAR(yaw(looker) - before, 1, 1e-3f);
+
+    auto& pitcher = world.add<TouchInput>(world.create("Pitcher"));
+    pitcher.axes = TouchInput::RotationAxes::MouseY;
+    pitcher.verticalSpeed = 0.1f;
+    drag(1);
+    EXPECT_NEAR(pitcher.v, 1, 1e-4f);
+    EXPECT_LT(pitch(pitcher.object()), 0);  // dragging up lifts the nose
+}
+
+TEST_F(TouchLook, TheFilterAveragesTheNewestSizeMinusOneSamplesOverSize) {
+    struct Case {
+        int filterSize;
+        float settled;
+    };
+    // 10 px a frame: size 5 holds 4 samples over 5 = 8; a ring sized from filterSize
+    // takes larger sizes; sizes below 1 act as 1 (nothing to average, nothing read past).
+    for (const Case c : {Case{5, 8}, Case{8, 70.0f / 8}, Case{2, 5}, Case{1, 0}, Case{0, 0}, Case{-4, 0}}) {
+        auto& look = world.add<TouchInputNew>(world.create("Filter"));
+        look.filterSize = c.filterSize;
+        look.axes = TouchInputNew::RotationAxes::MouseX;
+        drag(12);
+        EXPECT_NEAR(look.ave_h, c.settled, 1e-3f) << c.filterSize;
+        EXPECT_NEAR(look.h, 0.1f * c.settled, 1e-4f) << c.filterSize;
+        EXPECT_EQ(look.pointbuffer.size(), static_cast<size_t>(look.ring_size())) << c.filterSize;
+        input().touch_up(0);
+        world.step(2);
+        world.remove(look.object());
+    }
+}
+
+TEST_F(TouchLook, TheFilterRisesOverTheFirstFrames) {
+    auto& look = world.add<TouchInputNew>(looker);
+    look.axes = TouchInputNew::RotationAxes::MouseY;
+    input().touch_down(0, {400, 400});
+    world.step();  // began: no movement yet
+    const float expected[] = {2, 4, 6, 8, 8, 8};
+    engine::Vec2 p{400, 400};
+    for (float e : expected) {
+        p.y -= 10;
+        input().touch_move(0, p);
+        world.step();
+        EXPECT_NEAR(look.ave_v, e, 1e-3f);
+    }
+}
+
+TEST_F(TouchLook, MouseLookClampsThePitchInMouseYModeOnly) {
+    struct Case {
+        RotationAxes axes;
+        float rotationY;
+    };
+    for (const Case c : {Case{RotationAxes::MouseY, 60}, Case{RotationAxes::MouseXAndY, 75}}) {
+        auto& look = world.add<MouseLook_Ov>(world.create("Head"));
+        look.axes = c.axes;
+        input().move_mouse({640, 360});
+        world.step();
+        look.rotationY = 0;
+        input().move_mouse({640, 310});  // 50 px up: "Mouse Y" 5, 75 degrees
+        world.step();
+        EXPECT_NEAR(look.rotationY, c.rotationY, 1e-3f);
+        EXPECT_NEAR(signed_deg(look.transform().local_euler_angles().x), signed_deg(-c.rotationY), 1e-2f);
+        world.remove(look.object());
+        world.step();
+    }
+}
+
+TEST_F(TouchLook, MouseLookYawFollowsMouseX) {
+    auto& look = world.add<MouseLook_Ov>(looker);
+    look.axes = RotationAxes::MouseX;
+    input().move_mouse({640, 360});
+    world.step();
+    const float before = yaw(looker);
+    input().move_mouse({660, 360});  // 20 px: "Mouse X" 2
+    world.step();
+    EXPECT_NEAR(signed_deg(yaw(looker) - before), 30, 1e-3f);
+}
+
+TEST_F(TouchLook, TiltMovesTheObjectInItsOwnFrameEachFrame) {
+    world.add<AccelerometerInput>(looker);
+    input().set_acceleration({0.5f, 0, -1});
+    world.step(2);
+    EXPECT_NEAR(looker.transform().position().x, 1, 1e-5f);
+    EXPECT_NEAR(looker.transform().position().z, 2, 1e-5f);
+}
+
+}  // namespace
+}  // namespace controls::test
