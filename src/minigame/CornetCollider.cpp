@@ -4,6 +4,6 @@
 
 namespace minigame {
 
-void CornetCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(other, true, true); }
+void CornetCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(*this, other, true, true); }
 
 }  // namespace minigame

@@ -19,7 +19,7 @@ void DrawLine::on_frame() {
     if (input->get_mouse_button_down(0) && maker && maker->AvailableBall == 1) {
         start_line();
     } else if (input->get_mouse_button(0) && lineGO) {
-        lineEnd = mousePos;
+        if (line) line->set_position(1, mousePos);
     } else if (!input->get_mouse_button(0) && lineGO) {
         release();
     }
@@ -28,9 +28,20 @@ void DrawLine::on_frame() {
 void DrawLine::start_line() {
     const engine::SceneObject* ball = Ball.get();
     if (!ball) return;  // nothing to aim from
-    if (!lineGO) lineGO = world().create("Line" + std::to_string(currLines)).ref();
-    lineStart = ball->transform().position();
-    lineEnd = mousePos;
+    if (!lineGO) {
+        engine::SceneObject& o = world().create("Line" + std::to_string(currLines));
+        engine::LineRenderer& l = world().add<engine::LineRenderer>(o);
+        l.set_material(material);
+        l.start_width = START_WIDTH;
+        l.end_width = END_WIDTH;
+        l.use_world_space = true;
+        l.set_position_count(2);
+        lineGO = o.ref();
+        line = &l;
+    }
+    if (!line) return;
+    line->set_position(0, ball->transform().position());
+    line->set_position(1, mousePos);
 }
 
 void DrawLine::release() {
@@ -47,14 +58,13 @@ void DrawLine::release() {
     }
     world().remove(*lineGO);
     lineGO.reset();
+    line.reset();
 }
 
 void DrawLine::describe(engine::Describe<DrawLine>& d) {
-    d.field("lineStart", &DrawLine::lineStart)
-        .field("lineEnd", &DrawLine::lineEnd)
-        .field("startWidth", &DrawLine::startWidth)
-        .field("endWidth", &DrawLine::endWidth)
+    d.field("line", &DrawLine::line)
         .field("mousePos", &DrawLine::mousePos)
+        .field("material", &DrawLine::material)
         .field("currLines", &DrawLine::currLines)
         .field("lineGO", &DrawLine::lineGO)
         .field("Ball", &DrawLine::Ball);

@@ -4,21 +4,21 @@
 #include <string>
 
 #include "engine/describe.h"
+#include "engine/render/scene/line_renderer.h"
 
 namespace minigame {
 
 class DrawLine : public engine::Component {
 public:
-    // The engine has no line renderer yet: the line's ends and widths are kept here.
-    engine::Vec3 lineStart{0.0f};
-    engine::Vec3 lineEnd{0.0f};
-    float startWidth = 0.5f;
-    float endWidth = 0.1f;
+    engine::Ref<engine::LineRenderer> line;  // on `lineGO` while aiming
     engine::Vec3 mousePos{0.0f};
+    engine::MaterialRef material;            // the line's
     int currLines = 0;
     engine::Ref<engine::SceneObject> lineGO;
     engine::Ref<engine::SceneObject> Ball;  // the ball to be launched
 
+    static constexpr float START_WIDTH = 0.5f;  // at the ball
+    static constexpr float END_WIDTH = 0.1f;    // at the pointer
     // A shot counts only between these angles (degrees from the +x axis): upwards.
     static constexpr float MIN_ANGLE = 10;
     static constexpr float MAX_ANGLE = 170;

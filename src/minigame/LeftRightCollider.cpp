@@ -4,6 +4,6 @@
 
 namespace minigame {
 
-void LeftRightCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(other, true, false); }
+void LeftRightCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(*this, other, true, false); }
 
 }  // namespace minigame

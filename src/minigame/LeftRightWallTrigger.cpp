@@ -4,6 +4,8 @@
 
 namespace minigame {
 
-void LeftRightWallTrigger::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(other, true, false, "BallTag"); }
+void LeftRightWallTrigger::on_trigger_enter_2d(engine::Collider2D& other) {
+    bounce_entered(*this, other, true, false, "BallTag");
+}
 
 }  // namespace minigame

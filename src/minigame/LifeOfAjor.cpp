@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/physics2d/collider_2d.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/world.h"
 #include "minigame/BallMove.h"
 #include "minigame/counters.h"
@@ -51,8 +52,8 @@ void LifeOfAjor::explode(const engine::SceneObject& ball) {
 void LifeOfAjor::wear(const engine::SceneObject& ball) {
     spawn(Effect, ball);
     if (EffectAudio.size() >= 2) play(EffectAudio[static_cast<size_t>(world().random().range(0, 2))]);
-    if (auto* image = get_component<engine::Image>())
-        image->color.r = std::min(image->color.r + 1.0f / static_cast<float>(life), 1.0f);
+    if (auto* look = object().get_component_in_children<engine::MeshRenderer>(true))
+        look->tint.r = std::min(look->tint.r + 1.0f / static_cast<float>(life), 1.0f);
 }
 
 void LifeOfAjor::spawn(const engine::Ref<engine::SceneObject>& effect, const engine::SceneObject& at) {

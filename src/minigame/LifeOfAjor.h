@@ -1,6 +1,7 @@
 #pragma once
 // A brick: every collider that enters it takes one from its life text and adds one to
-// the score; at 0 it explodes, before that it reddens a little more with each hit.
+// the score; at 0 it explodes, before that it reddens a little more with each hit (the
+// tint of the MeshRenderer that shows it).
 #include <vector>
 
 #include "engine/audio/clip_field.h"

@@ -4,6 +4,6 @@
 
 namespace minigame {
 
-void TopBottomCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(other, false, true); }
+void TopBottomCollider::on_trigger_enter_2d(engine::Collider2D& other) { bounce_entered(*this, other, false, true); }
 
 }  // namespace minigame

@@ -1,47 +1,30 @@
 #include "minigame/field_camera.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/render/scene/camera.h"
 
 namespace minigame {
-namespace {
 
-struct View {
-    engine::Vec2 centre{0.0f};
-    engine::Vec2 screen{1280.0f, 720.0f};
-    float half_width = kCameraHalfHeight * 1280.0f / 720.0f;
-};
-
-View view_of(const engine::World& world) {
-    View v;
-    if (const auto* input = world.service<engine::Input>())
-        v.screen = {static_cast<float>(std::max(input->screen_width(), 1)),
-                    static_cast<float>(std::max(input->screen_height(), 1))};
-    v.half_width = kCameraHalfHeight * v.screen.x / v.screen.y;
-    const engine::SceneObject* camera = world.find("Main Camera");
-    if (!camera) camera = world.find_with_tag("MainCamera");
-    if (camera) {
-        const engine::Vec3 p = camera->transform().position();
-        v.centre = {p.x, p.y};
-    }
-    return v;
-}
-
-}  // namespace
+// Camera screen points run from the bottom left; the pointer's from the top left.
 
 engine::Vec3 screen_to_world(const engine::World& world, engine::Vec2 pixels) {
-    const View v = view_of(world);
-    const float nx = pixels.x / v.screen.x * 2.0f - 1.0f;
-    const float ny = 1.0f - pixels.y / v.screen.y * 2.0f;
-    return {v.centre.x + nx * v.half_width, v.centre.y + ny * kCameraHalfHeight, 0.0f};
+    const engine::Camera* camera = engine::Camera::main(world);
+    if (!camera) return engine::Vec3(0.0f);
+    const float height = static_cast<float>(camera->screen_height());
+    const engine::Ray ray = camera->screen_point_to_ray({pixels.x, height - pixels.y});
+    if (std::fabs(ray.direction.z) < 1e-6f) return engine::Vec3(0.0f);
+    engine::Vec3 p = ray.point(-ray.origin.z / ray.direction.z);
+    p.z = 0.0f;  // exactly on the field, whatever rounding left
+    return p;
 }
 
 engine::Vec2 world_to_screen(const engine::World& world, engine::Vec3 point) {
-    const View v = view_of(world);
-    const float nx = (point.x - v.centre.x) / v.half_width;
-    const float ny = (point.y - v.centre.y) / kCameraHalfHeight;
-    return {(nx + 1.0f) * 0.5f * v.screen.x, (1.0f - ny) * 0.5f * v.screen.y};
+    const engine::Camera* camera = engine::Camera::main(world);
+    if (!camera) return engine::Vec2(0.0f);
+    const engine::Vec3 s = camera->world_to_screen_point(point);
+    return {s.x, static_cast<float>(camera->screen_height()) - s.y};
 }
 
 engine::Vec2 pointer_pixels(const engine::World& world) {

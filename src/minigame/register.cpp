@@ -13,6 +13,7 @@
 #include "minigame/TopBottomCollider.h"
 #include "minigame/TurretController.h"
 #include "minigame/UpDownWallTrigger.h"
+#include "minigame/WorldLabel.h"
 
 namespace minigame {
 
@@ -31,6 +32,7 @@ void register_components() {
     r.add<DestroyCube>("DestroyCube");
     r.add<TurretController>("TurretController");
     r.add<DrawLine>("DrawLine");
+    r.add<WorldLabel>("WorldLabel");
 }
 
 }  // namespace minigame

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/render/scene/camera.h"
 #include "fixture.h"
 #include "minigame/TurretController.h"
 #include "minigame/field_camera.h"
@@ -14,7 +15,13 @@ using engine::Vec3;
 class MinigameAim : public MinigameTest {
 protected:
     MinigameAim() {
-        world.create("Main Camera").set_tag("MainCamera");
+        // The scene's view: orthographic, 17 units above and below the centre.
+        engine::SceneObject& eye = world.create("Main Camera");
+        eye.set_tag("MainCamera");
+        eye.transform().set_position({0, 0, -10});
+        auto& camera = world.add<engine::Camera>(eye);
+        camera.orthographic = true;
+        camera.orthographic_size = 17;
         resting = &ball("ball", {0, -15});
         m = &maker(0, &resting->object());
         aim = &world.add<DrawLine>(world.create("DrawLine"));
@@ -45,6 +52,12 @@ TEST_F(MinigameAim, ScreenAndWorldPointsRoundTrip) {
         EXPECT_NEAR(back.y, p.y, 1e-3f);
     }
     EXPECT_LT(pixels_at({0, 10, 0}).y, pixels_at({0, -10, 0}).y);  // up on screen is up in the world
+
+    // The camera's view decides: its top edge is orthographic_size above its centre.
+    world.object("Main Camera").transform().set_position({3, 2, -10});
+    const Vec3 top = screen_to_world(world, {640, 0});
+    EXPECT_NEAR(top.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(top.y, 19.0f, 1e-3f);
 }
 
 TEST_F(MinigameAim, TheLineFollowsTheDragAndGoesOnRelease) {
@@ -53,12 +66,18 @@ TEST_F(MinigameAim, TheLineFollowsTheDragAndGoesOnRelease) {
     world.step(1);
     ASSERT_TRUE(aim->lineGO);
     EXPECT_EQ(aim->lineGO->name(), "Line0");
-    EXPECT_EQ(aim->lineStart, resting->transform().position());
+    ASSERT_TRUE(aim->line);
+    EXPECT_EQ(&aim->line->object(), aim->lineGO.get());
+    EXPECT_EQ(aim->line->position_count(), 2);
+    EXPECT_EQ(aim->line->start_width, 0.5f);
+    EXPECT_EQ(aim->line->end_width, 0.1f);
+    EXPECT_EQ(aim->line->position(0), resting->transform().position());
     input().move_mouse(pixels_at({5, 5, 0}));
     world.step(1);
-    EXPECT_NEAR(aim->lineEnd.x, 5.0f, 1e-3f);
-    EXPECT_NEAR(aim->lineEnd.y, 5.0f, 1e-3f);
-    EXPECT_EQ(aim->lineEnd.z, 0.0f);
+    const Vec3 end = aim->line->position(1);
+    EXPECT_NEAR(end.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(end.y, 5.0f, 1e-3f);
+    EXPECT_EQ(end.z, 0.0f);
     input().release_mouse(0);
     world.step(2);
     EXPECT_FALSE(aim->lineGO);

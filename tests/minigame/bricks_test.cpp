@@ -39,13 +39,13 @@ TEST_F(MinigameBricks, ReddensAsItWearsDownAndExplodesAtZero) {
     b.EffectAudio = {"hit_brick", "ball_bounce"};
     b.ExpAudio = "explosion";
     BallMove& flying = ball("ball1", {0, 0}, {0, 1, 0});
-    auto* image = b.get_component<engine::Image>();
+    auto* look = b.object().get_component_in_children<engine::MeshRenderer>();
     engine::Ref<engine::SceneObject> brick_ref = &b.object();
 
     std::vector<float> reds;
     for (int i = 0; i < 3; ++i) {
         b.on_trigger_enter_2d(collider_of(flying));
-        reds.push_back(image->color.r);
+        reds.push_back(look->tint.r);
     }
     // 0.1 + 1/3, + 1/2, + 1 (a colour tops out at 1)
     EXPECT_NEAR(reds[0], 0.1f + 1.0f / 3, 1e-5f);
@@ -140,7 +140,7 @@ TEST_F(MinigameBricks, MissingReferencesSkipOnlyTheirStep) {
     BallMove& flying = ball("ball1", {0, 0});
     b.on_trigger_enter_2d(collider_of(flying));
     EXPECT_EQ(life_of(b), "4");
-    EXPECT_GT(b.get_component<engine::Image>()->color.r, 0.1f);
+    EXPECT_GT(b.object().get_component_in_children<engine::MeshRenderer>()->tint.r, 0.1f);
     EXPECT_TRUE(audio().events(engine::AudioEventKind::PlayAtPoint).empty());
 
     // Colliders without BallMove: walls, bricks and the bottom let them be.

@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/physics2d/physics_2d_system.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/testing/world.h"
 #include "engine/ui/graphics.h"
 #include "minigame/AjorMakerScript.h"
@@ -81,7 +82,7 @@ protected:
         return m;
     }
 
-    // A brick with its life text, a trigger and the score text.
+    // A brick with its look, its life text, a trigger and the score text.
     LifeOfAjor& brick(const std::string& life, engine::Vec2 at = {0, 10}, engine::Vec2 size = {4, 2}) {
         engine::SceneObject& o = world.create("Ajor");
         o.set_tag("AjorTag");
@@ -89,7 +90,7 @@ protected:
         auto& box = world.add<engine::BoxCollider2D>(o);
         box.is_trigger = true;
         box.size = size;
-        world.add<engine::Image>(o).color = {0.1f, 0.5f, 0.9f, 1};
+        world.add<engine::MeshRenderer>(world.create("Look", &o)).tint = {0.1f, 0.5f, 0.9f, 1};
         auto& b = world.add<LifeOfAjor>(o);
         b.lifeStr = &text("Life", life, &o);
         if (!world.find("score")) text("score", "0");
