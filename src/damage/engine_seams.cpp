@@ -1,5 +1,7 @@
 #include "damage/engine_seams.h"
 
+#include "controls/CameraShake.h"
+
 namespace damage {
 
 engine::Component* component_named(engine::SceneObject& o, std::string_view type) {
@@ -26,9 +28,10 @@ void add_free_body(engine::SceneObject& o) {
     if (body && !o.get_component(*body)) o.add_component(*body);
 }
 
-// The camera shake of the controls folder takes two floats, which a message cannot carry;
-// it is called here directly once it exists.
-void start_camera_shake(engine::World&, float, float) {}
+// The camera shake takes two floats, which a message cannot carry: called directly.
+void start_camera_shake(engine::World& world, float duration, float amount) {
+    controls::start_camera_shake(world, duration, amount);
+}
 
 // The terrain modifier takes the point before Change_Terrain; it is called here directly
 // once it exists.

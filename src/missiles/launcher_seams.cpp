@@ -79,13 +79,14 @@ void arm_friend(engine::World& world, const engine::Ref<engine::SceneObject>& tp
     (void)tpl;
 }
 
-// The zoom's level is an int field, which the reflection cannot set by name; the zoom is
-// called through its class once it is in the tree. zoom_function() is an operation already.
+// Sets the zoom's level by name and lets it apply it.
 void zoom_to(engine::World& world, int level) {
-    (void)level;
     engine::SceneObject* handler = world.find("ZoomHandler");
     if (!handler) return;
-    if (engine::Component* z = component_named(*handler, "zoom")) world.invoke(*z, "zoom_function");
+    if (engine::Component* z = component_named(*handler, "zoom")) {
+        engine::set_field(*z, "zoom_level", level);
+        world.invoke(*z, "zoom_function");
+    }
 }
 
 int next_number(int& counter) {
