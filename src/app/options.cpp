@@ -20,6 +20,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
     cli.add_option("--data-dir", o.data_dir, "Folder of the stored settings");
     auto* seed = cli.add_option("--seed", "Seed of the random numbers, for repeatable runs");
     cli.add_flag("--dev-keys", o.dev_keys, "Enable the developers' test keys");
+    cli.add_flag("--autoplay", o.autoplay, "Headless: aim at the targets and fire, then print the outcome");
     cli.add_option("--assets", o.assets, "Folder of the game's scenes and templates")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG");
     std::string size;

@@ -13,6 +13,7 @@ struct Options {
     std::string data_dir;           // empty: the user's data directory
     std::optional<unsigned long long> seed;
     bool dev_keys = false;
+    bool autoplay = false;          // headless: aim and fire as a player would
     std::string assets;             // empty: the assets the game was built with
     std::string screenshot;         // a PNG to write offscreen after the frames
     int width = 1280;               // window or screenshot size

@@ -6,6 +6,7 @@
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "app/autoplay.h"
 #include "app/window_loop.h"
 #include "engine/world.h"
 
@@ -55,7 +56,17 @@ int run(const Options& options) {
             long frames = options.frames.value_or(-1);
             if (options.seconds) frames = static_cast<long>(*options.seconds / kFrameTime + 0.5);
             if (frames < 0) frames = 600;  // ten seconds when nothing else was asked
-            for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+            if (options.autoplay) {
+                Autoplay player(world);
+                for (long i = 0; i < frames && !player.finished(); ++i) {
+                    player.before_frame();
+                    world.frame(kFrameTime);
+                    player.after_frame();
+                }
+                player.print_outcome();
+            } else {
+                for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+            }
         }
         world.store().save();
         std::printf("scene: %s\n", world.scene_name().c_str());

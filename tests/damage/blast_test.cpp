@@ -222,7 +222,9 @@ TEST_F(BlastBarrel, ChainReactionUnlessAWallShields) {
         first.ApplyDamage(1);
         world.step_seconds(0.25f);
         EXPECT_EQ(second.detonated, !wall);
-        if (!wall) EXPECT_NEAR(second.hitPoints, 100 - 200 * (1 - 3.0f / 7), 0.5f);
+        if (!wall) {
+            EXPECT_NEAR(second.hitPoints, 100 - 200 * (1 - 3.0f / 7), 0.5f);
+        }
         world.step_seconds(0.3f);
         EXPECT_EQ(world.find("Second") == nullptr, !wall);
         if (wall) {

@@ -209,11 +209,9 @@ TEST_F(StateStageBuy, PickingAStageTypesItsBriefingAndArmsTheStartButtonOnlyWhen
     EXPECT_TRUE(start_button().is_interactable());
     EXPECT_GE(audio().events(engine::AudioEventKind::Play, "type_key").size(), 2u);
 
-    engine::LogCapture log;
-    click("Canvas/StagePanel/Btn_startLevel");  // stage scenes are not built yet
+    click("Canvas/StagePanel/Btn_startLevel");  // "Stage1" loads the scene named "stage1"
     world.step();
-    EXPECT_TRUE(log.contains("Stage1"));
-    EXPECT_EQ(world.scene_name(), "StageBuy");
+    EXPECT_EQ(world.scene_name(), "stage1");
     EXPECT_EQ(world.time().scale(), 1);
 }
 
