@@ -26,11 +26,9 @@ public:
     engine::Ref<engine::SceneObject> go;  // the object last hit
 
     void on_create();
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) contact(*c.other, first_point(c));
     }
-#endif
     void contact(engine::SceneObject& other, engine::Vec3 point);
     void on_removed(engine::RemoveReason reason);
 

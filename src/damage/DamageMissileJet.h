@@ -10,14 +10,10 @@ public:
     engine::Ref<engine::SceneObject> missile_effect_on_terrain, effect_on_sea;
     engine::Ref<engine::SceneObject> effect;  // the last spawned effect
 
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) touch(*c.other);
     }
-#endif
-#ifdef SEPAR_HAS_TRIGGERS
     void on_trigger_enter(engine::Collider& other) { touch(other.object()); }
-#endif
     // A contact or another collider entering the trigger volume.
     void touch(engine::SceneObject& other);
 
@@ -36,9 +32,7 @@ public:
     engine::Ref<engine::SceneObject> effect;  // the last spawned effect
 
     void on_create();
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact&) { contact(); }
-#endif
     void contact();
 
     static void describe(engine::Describe<EnemyDamageHealth>& d) {

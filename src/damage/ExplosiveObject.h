@@ -30,11 +30,9 @@ public:
 
     void on_create();
     void on_physics_step();
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) touched(*c.other);
     }
-#endif
     void touched(engine::SceneObject& other);
 
     void ApplyDamage(float damage);

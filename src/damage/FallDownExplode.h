@@ -11,11 +11,9 @@ public:
     engine::Ref<engine::SceneObject> Smoke;  // not used
     engine::Ref<engine::SceneObject> exp;    // the last spawned effect
 
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) touched(*c.other);
     }
-#endif
     void touched(engine::SceneObject& other);
 
     static void describe(engine::Describe<FallDownExplode>& d) {

@@ -22,11 +22,9 @@ public:
 
     void on_create();
     void on_frame();
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) contact(*c.other);
     }
-#endif
     void contact(engine::SceneObject& other);
 
     static void describe(engine::Describe<PlayerDamage>& d);

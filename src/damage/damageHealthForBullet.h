@@ -16,11 +16,9 @@ public:
     engine::Ref<engine::SceneObject> go;
 
     void on_create() { world().remove(object(), 50); }
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) contact(*c.other);
     }
-#endif
     void contact(engine::SceneObject& other);
 
     static void describe(engine::Describe<damageHealthForBullet>& d);

@@ -25,9 +25,7 @@ public:
 // On any contact its children stay in the scene and the object goes.
 class Collision1 : public engine::Component {
 public:
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact&) { contact(); }
-#endif
     void contact();
     static void describe(engine::Describe<Collision1>&) {}
 };
@@ -35,11 +33,9 @@ public:
 // A crater in its own terrain where a bullet or missile lands.
 class DestroyTerrain : public engine::Component {
 public:
-#ifdef SEPAR_HAS_CONTACTS
     void on_contact_enter(const engine::Contact& c) {
         if (c.other) contact(*c.other);
     }
-#endif
     void contact(engine::SceneObject& other);
     static void describe(engine::Describe<DestroyTerrain>&) {}
 };

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#if __has_include("engine/render/scene/camera.h")
 #include "engine/render/scene/camera.h"
-#define SEPAR_HAS_SCENE_CAMERA 1
-#endif
 
 namespace damage {
 
@@ -13,13 +10,11 @@ std::optional<engine::Vec3> world_to_screen_point(const engine::SceneObject& cam
                                                   engine::Vec2 screen) {
     constexpr float kFieldOfView = 60;
     if (!(screen.x > 0 && screen.y > 0)) return std::nullopt;
-#ifdef SEPAR_HAS_SCENE_CAMERA
     if (const auto* cam = camera.get_component<engine::Camera>()) {
         const engine::Vec3 p = cam->world_to_screen_point(point);
         if (!(p.z > 0)) return std::nullopt;
         return p;
     }
-#endif
     const engine::Vec3 local = camera.transform().inverse_transform_point(point);
     if (!(local.z > 0.0001f)) return std::nullopt;
     const float f = 1.0f / std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);

@@ -4,32 +4,9 @@
 
 #include "engine/registry.h"
 
-#if __has_include("missiles/newHomin.h")
-#include "missiles/newHomin.h"
-#define SEPAR_HAS_NEWHOMIN 1
-#endif
-#if __has_include("missiles/newHomingKheibarShekan.h")
-#include "missiles/newHomingKheibarShekan.h"
-#define SEPAR_HAS_KHEIBAR_HOMING 1
-#endif
-#if __has_include("missiles/smoke.h")
 #include "missiles/smoke.h"
-#define SEPAR_HAS_SMOKE 1
-#endif
 
 namespace missiles {
-
-namespace {
-
-template <class H>
-bool set_target_on(engine::SceneObject& o, const engine::Ref<engine::SceneObject>& target) {
-    H* h = o.get_component<H>();
-    if (!h) return false;
-    if constexpr (requires { h->target = target; }) h->target = target;
-    return true;
-}
-
-}  // namespace
 
 engine::Component* component_named(engine::SceneObject& o, std::string_view type) {
     const engine::TypeInfo* info = engine::registry().find(type);
@@ -51,26 +28,13 @@ bool enable_named(engine::SceneObject& o, std::string_view type) {
 
 void set_homing_target(engine::SceneObject& missile, std::string_view type,
                        const engine::Ref<engine::SceneObject>& target) {
-#ifdef SEPAR_HAS_NEWHOMIN
-    if (type == "newHomin" && set_target_on<newHomin>(missile, target)) return;
-#endif
-#ifdef SEPAR_HAS_KHEIBAR_HOMING
-    if (type == "newHomingKheibarShekan" && set_target_on<newHomingKheibarShekan>(missile, target)) return;
-#endif
-    (void)missile;
-    (void)type;
-    (void)target;
+    // Every homing kind describes its `target`, so one path serves them all.
+    if (engine::Component* h = component_named(missile, type)) engine::set_field(*h, "target", target);
 }
 
 void light_smoke(engine::SceneObject& missile) {
-#ifdef SEPAR_HAS_SMOKE
-    if (auto* s = missile.get_component<smoke>()) {
-        if constexpr (requires { s->smokeOfMissile.get(); })
-            if (engine::SceneObject* o = s->smokeOfMissile.get()) o->set_active(true);
-    }
-#else
-    (void)missile;
-#endif
+    if (auto* s = missile.get_component<smoke>())
+        if (engine::SceneObject* o = s->smokeOfMissile.get()) o->set_active(true);
 }
 
 // The friendly soldier's `missileBullet` is set through its class once it is in the tree.

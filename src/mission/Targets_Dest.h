@@ -15,9 +15,7 @@ public:
     engine::Ref<engine::SceneObject> Player, MaghsadIcon, ArrowMaghsadIcon;  // kept for the scenes
 
     void on_start();
-#ifdef SEPAR_HAS_TRIGGERS
     void on_trigger_stay(engine::Collider& other) { inside(other.object()); }
-#endif
     // Every physics step while `other` stays inside the volume.
     void inside(engine::SceneObject& other);
 

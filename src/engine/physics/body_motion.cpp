@@ -24,43 +24,30 @@ Quat PhysicsWorld3D::rotation(BodyId id) const {
     return b ? from_bt(impl_->object_pose(*b).getRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void PhysicsWorld3D::set_position(BodyId id, Vec3 position) {
+// Teleports (set_*) and kinematic moves (move_*) differ only in how the pose is handed over.
+void PhysicsWorld3D::place_position(BodyId id, Vec3 position, bool teleport) {
     BodyRecord* b = impl_->body(id);
     if (!b) return;
     if (!finite(position)) return log_rejected("body position is not finite");
     btTransform pose = impl_->object_pose(*b);
     pose.setOrigin(to_bt(position));
-    impl_->set_body_transform(*b, pose, true);
+    impl_->set_body_transform(*b, pose, teleport);
 }
 
-void PhysicsWorld3D::set_rotation(BodyId id, Quat rotation) {
+void PhysicsWorld3D::place_rotation(BodyId id, Quat rotation, bool teleport) {
     BodyRecord* b = impl_->body(id);
     Quat r;
     if (!b) return;
     if (!unit_rotation(rotation, r)) return log_rejected("body rotation is not finite");
     btTransform pose = impl_->object_pose(*b);
     pose.setRotation(to_bt(r));
-    impl_->set_body_transform(*b, pose, true);
+    impl_->set_body_transform(*b, pose, teleport);
 }
 
-void PhysicsWorld3D::move_position(BodyId id, Vec3 position) {
-    BodyRecord* b = impl_->body(id);
-    if (!b) return;
-    if (!finite(position)) return log_rejected("body position is not finite");
-    btTransform pose = impl_->object_pose(*b);
-    pose.setOrigin(to_bt(position));
-    impl_->set_body_transform(*b, pose, false);
-}
-
-void PhysicsWorld3D::move_rotation(BodyId id, Quat rotation) {
-    BodyRecord* b = impl_->body(id);
-    Quat r;
-    if (!b) return;
-    if (!unit_rotation(rotation, r)) return log_rejected("body rotation is not finite");
-    btTransform pose = impl_->object_pose(*b);
-    pose.setRotation(to_bt(r));
-    impl_->set_body_transform(*b, pose, false);
-}
+void PhysicsWorld3D::set_position(BodyId id, Vec3 position) { place_position(id, position, true); }
+void PhysicsWorld3D::set_rotation(BodyId id, Quat rotation) { place_rotation(id, rotation, true); }
+void PhysicsWorld3D::move_position(BodyId id, Vec3 position) { place_position(id, position, false); }
+void PhysicsWorld3D::move_rotation(BodyId id, Quat rotation) { place_rotation(id, rotation, false); }
 
 Vec3 PhysicsWorld3D::velocity(BodyId id) const {
     const BodyRecord* b = impl_->body(id);

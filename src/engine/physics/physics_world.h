@@ -101,6 +101,8 @@ public:
 
 private:
     friend class CharacterController;
+    void place_position(BodyId id, Vec3 position, bool teleport);
+    void place_rotation(BodyId id, Quat rotation, bool teleport);
     std::unique_ptr<Impl> impl_;
 };
 
