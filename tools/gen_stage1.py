@@ -6,15 +6,13 @@ import json
 import os
 import pathlib
 
+import stage_hud
+
 ROOT = str(pathlib.Path(__file__).resolve().parent.parent / "assets")
 
 def prim(name, mesh, pos, scale, tint):
     return {"name": name, "position": pos, "scale": scale,
             "components": [{"type": "MeshRenderer", "mesh": mesh, "material": "default", "tint": tint}]}
-
-def rect(amin, amax, pivot, pos, size):
-    return {"type": "RectTransform", "anchor_min": amin, "anchor_max": amax, "pivot": pivot,
-            "anchored_position": pos, "size_delta": size}
 
 OLIVE = [0.35, 0.4, 0.22, 1]; SAND = [0.7, 0.62, 0.42, 1]; DARK = [0.2, 0.22, 0.2, 1]; RED = [0.7, 0.15, 0.1, 1]
 
@@ -47,9 +45,7 @@ def route(name, points):
     return {"name": name, "children": [{"name": f"{name}_{i}", "position": p} for i, p in enumerate(points)]}
 
 objects = [
-    {"instance": "stage/StageFrame",
-     "overrides": {"Main Camera": {"active": False},
-                   "StageManager": {"ChangeLevel": {"Next_Level": "StageBuy"}}}},
+    stage_hud.frame_instance(next_level="StageBuy"),
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     {"name": "Terrain", "position": [-100, 0, -40],
      "components": [{"type": "Terrain", "size": [200, 20, 200], "resolution": 33},
@@ -69,30 +65,7 @@ objects = [
                   {"name": "KheibarRail", "position": [0, 0, 2],
                    "components": [{"type": "KheibarShooter", "Missile": {"template": "stage1/Kheibar"}}]},
               ]}]}]},
-    {"name": "ChangeWeaponHandler",
-     "components": [{"type": "ChangeWeapon", "bullet": {"template": "stage1/GunRound"},
-                     "rocket": {"template": "stage1/Rocket"}}]},
-    {"name": "FireButtons", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-     "children": [
-         {"name": name, "components": [
-             rect([1, 0], [1, 0], [1, 0], [-30, 30 + 130 * i], [120, 120]),
-             {"type": "Image", "color": [0.2, 0.25, 0.2, 0.8]},
-             {"type": "Button", "on_click": [{"target": target, "component": comp, "op": op}]}],
-          "children": [{"name": name + "Label", "components": [
-              {"type": "RectTransform"}, {"type": "RtlText", "text": label, "font_size": 24}]}]}
-         for i, (name, label, target, comp, op) in enumerate([
-             ("Btn_Gun", "مسلسل", "ChangeWeaponHandler", "ChangeWeapon", "Mohemat_bullet"),
-             ("Btn_Rocket", "راکت", "ChangeWeaponHandler", "ChangeWeapon", "Mohemat_rocket"),
-             ("Btn_Kheibar", "خیبر", "ShooterTankPowerFire/Turret/Gun/KheibarRail", "KheibarShooter", "Shelik")])]},
-    {"name": "RadarShower",
-     "components": [{"type": "TargetLock", "cam": "ShooterTankPowerFire/Turret/Gun/Main Camera"},
-                    {"type": "OrvelDrawRadar"}]},
-    {"name": "JoySickCirShower",
-     "components": [{"type": "JoystickCircle", "RotateXobject": "ShooterTankPowerFire/Turret/Gun",
-                     "RotateYobject": "ShooterTankPowerFire/Turret"}]},
-    {"name": "ZoomHandler", "components": [{"type": "zoom", "cam": "ShooterTankPowerFire/Turret/Gun/Main Camera"}]},
-    {"name": "Hoshdar", "components": [{"type": "RtlText", "text": "", "font_size": 28}]},
-    {"name": "AudioManager", "components": [{"type": "AudioManager"}]},
+    *stage_hud.frame_objects(),
 ]
 
 n = 0
