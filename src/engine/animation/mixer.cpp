@@ -198,20 +198,15 @@ void ClipMixer::apply(Channel& c) {
     switch (c.property) {
         case Property::PositionX:
         case Property::PositionY:
-        case Property::PositionZ: {
-            Vec3 p = tr.local_position();
-            const int a = axis(c.property, Property::PositionX);
-            p[a] = blend(p[a]);
-            tr.set_local_position(p);
-            break;
-        }
+        case Property::PositionZ:
         case Property::ScaleX:
         case Property::ScaleY:
         case Property::ScaleZ: {
-            Vec3 s = tr.local_scale();
-            const int a = axis(c.property, Property::ScaleX);
-            s[a] = blend(s[a]);
-            tr.set_local_scale(s);
+            const bool position = c.property <= Property::PositionZ;
+            Vec3 v = position ? tr.local_position() : tr.local_scale();
+            const int a = axis(c.property, position ? Property::PositionX : Property::ScaleX);
+            v[a] = blend(v[a]);
+            position ? tr.set_local_position(v) : tr.set_local_scale(v);
             break;
         }
         case Property::RotationX:
