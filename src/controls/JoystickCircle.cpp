@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "controls/joystick_common.h"
 #include "controls/links.h"
 #include "controls/pointers.h"
 #include "engine/input/input.h"
@@ -16,15 +15,12 @@ float JoystickCircle::size_scale(float dots_per_inch) {
 }
 
 void JoystickCircle::on_start() {
-    center = screenPos = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
-    distance_from_center = {0, 0};
+    start_joystick();
     const engine::Input* input = world().service<engine::Input>();
     dpi = input ? input->dpi() : 0;
     const float scale = size_scale(dpi);
     sizeOfBigCircle *= scale;
     sizeOfSmallCircle *= scale;
-    big_ = sprite_texture(world(), Big_CircleImage);
-    small_ = sprite_texture(world(), Small_CircleImage);
 }
 
 void JoystickCircle::find_drones() {
@@ -40,9 +36,7 @@ void JoystickCircle::on_gui(engine::Gui& gui) {
     const engine::Input* input = world().service<engine::Input>();
     if (!input) return;
     const float dt = world().time().delta();
-
-    center = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
-    return_knob(screenPos, distance_from_center, center, Soft_Return_to_Center, Speed_of_Return_to_Center, dt);
+    return_knob(dt);
 
     const float half = static_cast<float>(gui.screen_width() / 2);
     const std::optional<engine::Vec2> left_finger = first_finger_left_of(*input, half);
@@ -56,23 +50,24 @@ void JoystickCircle::on_gui(engine::Gui& gui) {
     if (input->get_button_up("Fire1")) {
         mousedown = false;
     } else if (mousedown) {
-        if (left_finger) screenPos = *left_finger;
-        distance_from_center = screenPos - center;
-        distance = glm::length(distance_from_center);
+        place_knob(left_finger.value_or(screenPos));  // no finger left: the knob stays
+        steer(dt);
+    } else if (const std::optional<engine::Vec2> stick = stick_deflection(*input)) {
+        place_knob(center + *stick * (sizeOfBigCircle / 2));
         steer(dt);
     }
 
     if (state::PauseManagerOrvel::IsPaused) return;
-    gui.draw_texture(square_at({static_cast<float>(xCenter), static_cast<float>(yCenter)}, sizeOfBigCircle), big_);
-    gui.draw_texture(square_at(screenPos, sizeOfSmallCircle), small_);
+    draw(gui, screenPos);
 }
 
 void JoystickCircle::steer(float dt) {
     // A finger resting on the centre steers nothing (not the last step again).
     dx = dy = 0;
     if (distance != 0) {
-        dx = distance_from_center.x * dt * zoom_factor / kPixelsPerDegree;
-        dy = distance_from_center.y * dt * zoom_factor / kPixelsPerDegree;
+        const engine::Vec2 step = steering(dt);
+        dx = step.x;
+        dy = step.y;
         degreeY += dy;
     }
     if (joymissile.empty() || AllDronesAreFree) {
@@ -94,18 +89,8 @@ void JoystickCircle::steer(float dt) {
 
 void JoystickCircle::describe(engine::Describe<JoystickCircle>& d) {
     using J = JoystickCircle;
-    d.field("Big_CircleImage", &J::Big_CircleImage)
-        .field("Small_CircleImage", &J::Small_CircleImage)
-        .field("RotateXobject", &J::RotateXobject)
-        .field("RotateYobject", &J::RotateYobject)
-        .field("xCenter", &J::xCenter)
-        .field("yCenter", &J::yCenter)
-        .field("Allow_move_JoyStick", &J::Allow_move_JoyStick)
-        .field("Soft_Return_to_Center", &J::Soft_Return_to_Center)
-        .field("Speed_of_Return_to_Center", &J::Speed_of_Return_to_Center)
-        .field("sizeOfBigCircle", &J::sizeOfBigCircle)
-        .field("sizeOfSmallCircle", &J::sizeOfSmallCircle)
-        .field("joymissile", &J::joymissile)
+    describe_authored(d);
+    d.field("joymissile", &J::joymissile)
         .field("zoom_factor", &J::zoom_factor)
         .field("degreeY", &J::degreeY)
         .field("freedroneButton", &J::freedroneButton)

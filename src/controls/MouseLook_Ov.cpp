@@ -15,9 +15,18 @@ void MouseLook_Ov::on_start() {
 void MouseLook_Ov::on_frame() {
     const engine::Input* input = world().service<engine::Input>();
     if (!input) return;
+    engine::Transform& t = transform();
+    if (holdMouseButton >= 0) {
+        if (!input->get_mouse_button(holdMouseButton)) return;
+        if (input->get_mouse_button_down(holdMouseButton)) {
+            // The look starts here: the pointer's travel to the press turns nothing, and
+            // the pitch goes on from wherever other controls (the joystick) left it.
+            rotationY = -engine::delta_angle(0, t.local_euler_angles().x);
+            return;
+        }
+    }
     const float mouse_x = input->get_axis("Mouse X");
     const float mouse_y = input->get_axis("Mouse Y");
-    engine::Transform& t = transform();
     switch (axes) {
         case RotationAxes::MouseX:
             t.rotate({0, mouse_x * sensitivityX, 0});
@@ -41,7 +50,8 @@ void MouseLook_Ov::describe(engine::Describe<MouseLook_Ov>& d) {
         .field("sensitivityY", &MouseLook_Ov::sensitivityY)
         .field("minimumY", &MouseLook_Ov::minimumY)
         .field("maximumY", &MouseLook_Ov::maximumY)
-        .field("rotationY", &MouseLook_Ov::rotationY);
+        .field("rotationY", &MouseLook_Ov::rotationY)
+        .field("holdMouseButton", &MouseLook_Ov::holdMouseButton);
 }
 
 }  // namespace controls

@@ -1,5 +1,7 @@
 #pragma once
 // Mouse look: "Mouse X" turns the yaw, "Mouse Y" the pitch (clamped in MouseY mode).
+// On a desktop whose mouse also drives the on-screen joystick and the fire buttons, a
+// stage sets `holdMouseButton` so that only a drag with that button held looks around.
 #include "controls/RotationAxes.h"
 #include "engine/describe.h"
 #include "engine/world.h"
@@ -15,6 +17,9 @@ public:
     float minimumY = -60;
     float maximumY = 60;
     float rotationY = 0;
+    // The mouse button (0 left, 1 right, 2 middle) that must be held for the mouse to
+    // look; below 0: every frame, with no button.
+    int holdMouseButton = -1;
 
     void on_start();
     void on_frame();

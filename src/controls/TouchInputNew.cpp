@@ -1,7 +1,5 @@
 #include "controls/TouchInputNew.h"
 
-#include "controls/pointers.h"
-
 namespace controls {
 
 void TouchInputNew::on_start() { fit_ring(); }
@@ -33,12 +31,9 @@ void TouchInputNew::add_sample(engine::Vec2 sample) {
 }
 
 void TouchInputNew::on_frame() {
-    const engine::Input* input = world().service<engine::Input>();
-    if (input && input->touch_count() > 0) {
-        Correct_touch = corrected_touch_movement(input->touch(0), world().time().delta());
+    if (read_touch()) {
         add_sample(Correct_touch);
-        if (axes == RotationAxes::MouseY) v = verticalSpeed * ave_v;
-        if (axes == RotationAxes::MouseX) h = horizontalSpeed * ave_h;
+        take_step({ave_h, ave_v});
     }
     transform().rotate({0, h, 0});
     transform().rotate({-v, 0, 0});
@@ -46,13 +41,8 @@ void TouchInputNew::on_frame() {
 
 void TouchInputNew::describe(engine::Describe<TouchInputNew>& d) {
     using T = TouchInputNew;
-    d.field("axes", &T::axes)
-        .field("horizontalSpeed", &T::horizontalSpeed)
-        .field("verticalSpeed", &T::verticalSpeed)
-        .field("Correct_touch", &T::Correct_touch)
-        .field("h", &T::h)
-        .field("v", &T::v)
-        .field("filterSize", &T::filterSize)
+    describe_drag(d);
+    d.field("filterSize", &T::filterSize)
         .field("pointbuffer", &T::pointbuffer)
         .field("ctr", &T::ctr)
         .field("sumpoint", &T::sumpoint)

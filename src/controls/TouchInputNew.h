@@ -2,21 +2,14 @@
 // Drag to look through a moving-average filter of the first touch's movement.
 #include <vector>
 
-#include "controls/RotationAxes.h"
-#include "engine/describe.h"
-#include "engine/world.h"
+#include "controls/drag_look.h"
 
 namespace controls {
 
-class TouchInputNew : public engine::Component {
+class TouchInputNew : public DragLook {
 public:
-    using RotationAxes = ::controls::RotationAxes;
-    RotationAxes axes = RotationAxes::MouseXAndY;
-    float horizontalSpeed = 0.1f;
-    float verticalSpeed = 0.1f;
-    engine::Vec2 Correct_touch{0, 0};
-    float h = 0;
-    float v = 0;
+    TouchInputNew() : DragLook(0.1f) {}
+
     int filterSize = 5;
     std::vector<engine::Vec2> pointbuffer = std::vector<engine::Vec2>(5, engine::Vec2(0));
     int ctr = 0;

@@ -18,11 +18,6 @@ int to_pixel(float v) {
     return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
-void return_knob(engine::Vec2& knob, engine::Vec2& offset, engine::Vec2 centre, bool soft, float speed, float dt) {
-    knob = soft ? knob - offset * dt * speed : centre;
-    offset = knob - centre;
-}
-
 void turn_carriers(engine::SceneObject& x_carrier, engine::SceneObject& y_carrier, float yaw, float pitch) {
     x_carrier.transform().rotate({0, yaw, 0});
     y_carrier.transform().rotate({pitch, 0, 0});
@@ -31,6 +26,43 @@ void turn_carriers(engine::SceneObject& x_carrier, engine::SceneObject& y_carrie
 engine::render::TextureRef sprite_texture(engine::World& world, const engine::Sprite& sprite) {
     if (sprite.texture || sprite.id.empty()) return sprite.texture;
     return engine::render_assets(world).find_texture(sprite.id);
+}
+
+std::optional<engine::Vec2> stick_deflection(const engine::Input& input) {
+    // SDL's stick y runs down, as GUI y does.
+    const engine::Vec2 stick{input.controller_axis("leftx"), input.controller_axis("lefty")};
+    const float length = glm::length(stick);
+    if (!(length >= kStickDeadZone)) return std::nullopt;
+    return length > 1 ? stick / length : stick;  // a square gate's corners reach past 1
+}
+
+void JoystickBase::start_joystick() {
+    center = screenPos = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
+    distance_from_center = {0, 0};
+    big_ = sprite_texture(world(), Big_CircleImage);
+    small_ = sprite_texture(world(), Small_CircleImage);
+}
+
+void JoystickBase::return_knob(float dt) {
+    center = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
+    screenPos = Soft_Return_to_Center ? screenPos - distance_from_center * dt * Speed_of_Return_to_Center : center;
+    distance_from_center = screenPos - center;
+}
+
+void JoystickBase::place_knob(engine::Vec2 knob) {
+    screenPos = knob;
+    distance_from_center = screenPos - center;
+    distance = glm::length(distance_from_center);
+}
+
+engine::Vec2 JoystickBase::steering(float dt) const {
+    return {distance_from_center.x * dt * zoom_factor / kPixelsPerDegree,
+            distance_from_center.y * dt * zoom_factor / kPixelsPerDegree};
+}
+
+void JoystickBase::draw(engine::Gui& gui, engine::Vec2 knob) const {
+    gui.draw_texture(square_at({static_cast<float>(xCenter), static_cast<float>(yCenter)}, sizeOfBigCircle), big_);
+    gui.draw_texture(square_at(knob, sizeOfSmallCircle), small_);
 }
 
 }  // namespace controls

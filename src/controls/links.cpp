@@ -21,35 +21,34 @@ bool bool_field(const engine::Component& c, std::string_view field, bool fallbac
     return j.is_boolean() ? j.get<bool>() : fallback;
 }
 
-bool set_float_field(engine::Component& c, std::string_view field, float value) {
-    const engine::FieldInfo* f = c.type().field(field);
-    float* p = f ? f->float_at(c) : nullptr;
-    if (p) *p = value;
-    return p != nullptr;
+void set_friend_soldiers_target(engine::World& world, engine::SceneObject& target) {
+    std::vector<engine::SceneObject*> soldiers;  // a tap or a pick, not every frame
+    world.find_all_with_tag("SoldierFreind", soldiers);
+    const engine::Value to = engine::Ref<engine::SceneObject>(&target);
+    for (engine::SceneObject* soldier : soldiers)
+        if (engine::Component* ai = component_named(*soldier, "AI_FREIND")) engine::set_field(*ai, "target", to);
 }
 
-// AI_FREIND.target is a transform reference, which no message sets; assigned here once
-// the soldier exists.
-void set_friend_soldiers_target(engine::World&, engine::SceneObject&) {}
-
-void fire_friend_launcher(engine::World& world, engine::SceneObject&) {
+void fire_friend_launcher(engine::World& world, engine::SceneObject& target) {
     engine::SceneObject* freind = world.find("Freind");
     engine::Component* launcher = freind ? component_named(*freind, "RocketLauncherFreind") : nullptr;
     if (!launcher) return;
-    // target is a scene-object reference: assigned here once the launcher exists.
+    engine::set_field(*launcher, "target", engine::Ref<engine::SceneObject>(&target));
     world.invoke(*launcher, "Start_fire");
 }
 
 void rearm_enemy_launcher(engine::SceneObject& enemy) {
     engine::Component* launcher = component_named(enemy, "EnemyRocketLauncher");
     if (!launcher) return;
-    set_float_field(*launcher, "fireRate", 0.05f);
-    // ForceShoot, NumBullet and RagbarNumber are integers: assigned here once the
-    // launcher exists.
+    engine::set_field(*launcher, "fireRate", 0.05f);
+    engine::set_field(*launcher, "ForceShoot", 100000);
+    engine::set_field(*launcher, "NumBullet", 1);
+    engine::set_field(*launcher, "RagbarNumber", 5);
     enemy.world().invoke(*launcher, "Start_fire");
 }
 
-// rotationDirection is a vector: assigned here once `rotation` exists.
+// rotationDirection is a vector, which no message value carries, so set_field cannot
+// reach it: the owner of `rotation` assigns it here through its class once it exists.
 void set_rotation_direction(engine::SceneObject&, engine::Vec3) {}
 
 }  // namespace controls

@@ -1,9 +1,8 @@
 #pragma once
-// Hand-over points to components other folders are still writing (friendly soldiers and
-// launchers, enemy launchers, joystick drones, the spinning boxes). Each reaches its
-// piece by registered type name, so until the piece exists it finds nothing and does
-// nothing. Fields a message cannot reach (references, integers, vectors) are set here
-// directly once the piece's header exists; the owner of the piece replaces the body.
+// Hand-over points to components other folders write (friendly soldiers and launchers,
+// enemy launchers, joystick drones, the spinning boxes). Each reaches its piece by
+// registered type name and sets fields by their described names, so until the piece
+// exists (or while it lacks a field) it finds nothing and does nothing.
 #include <string_view>
 
 #include "engine/world.h"
@@ -14,10 +13,8 @@ namespace controls {
 engine::Component* component_named(engine::SceneObject& o, std::string_view type);
 // A bool field of a component read by name; `fallback` when it has no such field.
 bool bool_field(const engine::Component& c, std::string_view field, bool fallback);
-// A float field written by name; false when it has no such float field.
-bool set_float_field(engine::Component& c, std::string_view field, float value);
 
-// AI_FREIND.target on every active object tagged "SoldierFreind".
+// AI_FREIND.target on every object tagged "SoldierFreind".
 void set_friend_soldiers_target(engine::World& world, engine::SceneObject& target);
 // RocketLauncherFreind on "Freind": target = `target`, then Start_fire().
 void fire_friend_launcher(engine::World& world, engine::SceneObject& target);

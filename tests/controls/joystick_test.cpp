@@ -1,10 +1,14 @@
-// The on-screen joysticks: sizes by density, grabbing, steering per GUI pass, drones.
+// The on-screen joysticks: sizes by density, grabbing, steering per GUI pass, drones,
+// the controller stick; the virtual-axis controls.
 #include <cmath>
 
+#include "controls/FloatingPlayer2DController.h"
 #include "controls/JoystickCircle.h"
 #include "controls/JoystickMovement.h"
 #include "controls/JoyStickNew.h"
 #include "controls_fixture.h"
+#include "engine/physics2d/collider_2d.h"
+#include "engine/physics2d/rigidbody_2d.h"
 #include "engine/registry.h"
 #include "platform/virtual_input.h"
 #include "state/PauseManagerOrvel.h"
@@ -134,6 +138,16 @@ TEST_F(JoystickCircleTest, AFingerRestingOnTheCentreStopsSteering) {
 
 TEST_F(JoystickCircleTest, TheMouseDrivesItAsAFingerDoes) {
     JoystickCircle& j = joystick();
+    input().move_mouse({700, 400});  // the right half: the fire buttons' side
+    input().press_mouse(0);
+    world.step();
+    EXPECT_FALSE(j.mousedown);
+    input().move_mouse({300, 400});  // dragged over to the left half: still not grabbed
+    world.step();
+    EXPECT_FALSE(j.mousedown);
+    input().release_mouse(0);
+    world.step();
+
     input().move_mouse({300, 400});
     input().press_mouse(0);
     world.step();
@@ -146,6 +160,51 @@ TEST_F(JoystickCircleTest, TheMouseDrivesItAsAFingerDoes) {
     input().release_mouse(0);
     world.step();
     EXPECT_FALSE(j.mousedown);
+}
+
+TEST_F(JoystickCircleTest, AControllerStickPlacesTheKnobAtDeflectionTimesTheRadius) {
+    struct Case {
+        engine::Vec2 stick, knob_offset;
+    };
+    const Case cases[] = {
+        {{0.1f, -0.1f}, {0, 0}},            // resting inside the dead zone
+        {{0.5f, 0}, {50, 0}},               // half right: half the 100 px radius
+        {{0, 1}, {0, 100}},                 // pulled down: nose down, as a finger below
+        {{-1, -1}, {-70.71f, -70.71f}},     // a square gate's corner stays on the rim
+    };
+    JoystickCircle& j = joystick();
+    for (const Case& c : cases) {
+        input().set_controller_axis("leftx", c.stick.x);
+        input().set_controller_axis("lefty", c.stick.y);
+        world.step();
+        const auto [yaw_turn, pitch_turn] = one_frame_turn();
+        EXPECT_NEAR(j.distance_from_center.x, c.knob_offset.x, 1e-2f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(j.distance_from_center.y, c.knob_offset.y, 1e-2f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(yaw_turn, 2 * c.knob_offset.x * kDt / 25, 1e-4f);
+        EXPECT_NEAR(pitch_turn, 2 * c.knob_offset.y * kDt / 25, 1e-4f);
+        ASSERT_EQ(draws().size(), 2u);
+        EXPECT_NEAR(draws()[1].rect.center().x, 100 + c.knob_offset.x, 1e-2f);
+        EXPECT_FALSE(j.mousedown);
+    }
+}
+
+TEST_F(JoystickCircleTest, AHoldingFingerOverridesTheStickAndAReleasedStickGlidesHome) {
+    JoystickCircle& j = joystick();
+    input().set_controller_axis("leftx", 1);
+    hold({300, 400}, {300, 450});  // 50 px below the base
+    auto [yaw_turn, pitch_turn] = one_frame_turn();
+    EXPECT_NEAR(yaw_turn, 0, 1e-5f);
+    EXPECT_NEAR(pitch_turn, 2 * 2 * kDt, 1e-4f);
+    input().touch_up(0);
+    world.step(2);
+    EXPECT_NEAR(one_frame_turn().first, 2 * 4 * kDt, 1e-4f);  // the stick has it again
+
+    input().set_controller_axis("leftx", 0);
+    world.step();
+    const float offset = j.distance_from_center.x;
+    std::tie(yaw_turn, pitch_turn) = one_frame_turn();
+    EXPECT_FLOAT_EQ(yaw_turn, 0);  // let go: it steers no more
+    EXPECT_NEAR(j.distance_from_center.x, offset * (1 - kDt) * (1 - kDt), 1e-3f);
 }
 
 TEST_F(JoystickCircleTest, ReleasedKnobGlidesBackAndPauseHidesButKeepsState) {
@@ -242,6 +301,51 @@ TEST_F(JoystickMovementTest, APressOnTheRightHalfDoesNotGrab) {
     EXPECT_FALSE(j.mousedown);
 }
 
+// The stage's joystick with mouse look on its two carriers, as a desktop stage has them.
+class DesktopControls : public ControlsTest {
+protected:
+    DesktopControls() {
+        world.load_objects(R"([
+            {"name": "Turret", "children": [{"name": "Gun", "components": [
+                {"type": "MouseLook_Ov", "axes": 1, "sensitivityX": 3, "holdMouseButton": 1}]}],
+             "components": [{"type": "MouseLook_Ov", "axes": 2, "sensitivityY": 3, "holdMouseButton": 1}]},
+            {"name": "JoySickCirShower", "components": [{"type": "JoystickCircle",
+                "RotateXobject": "Turret/Gun", "RotateYobject": "Turret", "Allow_move_JoyStick": true}]}
+        ])");
+        world.step();
+    }
+    engine::SceneObject& gun() { return world.object("Gun"); }
+    engine::SceneObject& turret() { return world.object("Turret"); }
+};
+
+TEST_F(DesktopControls, TheLeftButtonSteersTheJoystickAndTheRightButtonLooks) {
+    input().move_mouse({300, 400});
+    input().press_mouse(0);
+    world.step();
+    input().move_mouse({400, 450});  // the knob right of and below the base
+    world.step(10);
+    const float yaw_steered = yaw(gun()), pitch_steered = pitch(turret());
+    EXPECT_GT(yaw_steered, 1);
+    EXPECT_GT(pitch_steered, 0.5f);  // nose down
+    input().release_mouse(0);
+    world.step();
+
+    input().move_mouse({900, 300});  // over the right half
+    input().press_mouse(1);
+    world.step();
+    EXPECT_NEAR(yaw(gun()), yaw_steered, 1e-3f);  // the look picks up where the joystick left
+    EXPECT_NEAR(pitch(turret()), pitch_steered, 1e-3f);
+    input().move_mouse({920, 280});  // 20 px right and up: 6 degrees each
+    world.step();
+    EXPECT_NEAR(yaw(gun()), yaw_steered + 6, 1e-3f);
+    EXPECT_NEAR(pitch(turret()), pitch_steered - 6, 1e-3f);
+    input().release_mouse(1);
+    input().move_mouse({600, 100});  // no button: the pointer only moves
+    world.step();
+    EXPECT_NEAR(yaw(gun()), yaw_steered + 6, 1e-3f);
+    EXPECT_NEAR(pitch(turret()), pitch_steered - 6, 1e-3f);
+}
+
 TEST(ControlsVirtualAxes, OnScreenAxisKeysAndControllerStickTurnJoyStickNew) {
     struct Case {
         const char* source;
@@ -267,6 +371,31 @@ TEST(ControlsVirtualAxes, OnScreenAxisKeysAndControllerStickTurnJoyStickNew) {
         const float expected = c.value * 5 * 0.02f * 6;
         EXPECT_NEAR(engine::delta_angle(0, x.transform().local_euler_angles().y), expected, 1e-3f) << c.source;
         EXPECT_NEAR(engine::delta_angle(0, y.transform().local_euler_angles().x), -expected, 1e-3f) << c.source;
+    }
+}
+
+TEST(ControlsVirtualAxes, TheFloatingPlayerIsPushedByTheAxesAndHarderWithBoost) {
+    struct Case {
+        bool boost;
+        engine::Vec2 velocity;  // after 10 steps of 0.02 s, mass 2
+    };
+    for (const Case c : {Case{false, {0.25f, -0.5f}}, Case{true, {0.5f, -1.0f}}}) {
+        register_game();
+        engine::testing::World world{options()};
+        engine::install_headless(world);
+        engine::SceneObject& player = world.create("Player");
+        auto& body = world.add<engine::Rigidbody2D>(player);
+        body.gravity_scale = 0;
+        body.mass = 2;
+        world.add<engine::CircleCollider2D>(player);
+        world.add<FloatingPlayer2DController>(player);
+        platform::VirtualInput& in = platform::virtual_input(world);
+        in.set_axis("Horizontal", 0.5f);
+        in.set_axis("Vertical", -1);
+        if (c.boost) in.press("Boost");
+        world.step(10, 0.0201f);  // one physics step a frame
+        EXPECT_NEAR(body.velocity().x, c.velocity.x, 1e-3f) << c.boost;
+        EXPECT_NEAR(body.velocity().y, c.velocity.y, 1e-3f) << c.boost;
     }
 }
 

@@ -1,9 +1,13 @@
-// Drag, mouse and tilt look: touch phases, the moving-average filter, the pitch clamp.
+// Drag, mouse and tilt look: touch phases, the moving-average filter, the pitch clamp,
+// mouse look held to a button; the touch test screen.
 #include "controls/AccelerometerInput.h"
 #include "controls/MouseLook_Ov.h"
+#include "controls/MultiTouchOv.h"
+#include "controls/RotateByMouse.h"
 #include "controls/TouchInput.h"
 #include "controls/TouchInputNew.h"
 #include "controls_fixture.h"
+#include "engine/log.h"
 
 namespace controls::test {
 namespace {
@@ -116,6 +120,86 @@ TEST_F(TouchLook, MouseLookYawFollowsMouseX) {
     input().move_mouse({660, 360});  // 20 px: "Mouse X" 2
     world.step();
     EXPECT_NEAR(signed_deg(yaw(looker) - before), 30, 1e-3f);
+}
+
+TEST_F(TouchLook, MouseLookHeldToAButtonLooksOnlyWhileItIsHeldAndGoesOnFromTheJoysticksPitch) {
+    auto& look = world.add<MouseLook_Ov>(looker);
+    look.axes = RotationAxes::MouseY;
+    look.holdMouseButton = 1;
+    input().move_mouse({640, 360});
+    world.step();
+    input().move_mouse({640, 340});  // 20 px up, no button: nothing
+    world.step();
+    EXPECT_FLOAT_EQ(pitch(looker), 0);
+
+    looker.transform().rotate({10, 0, 0});  // the joystick pitched it nose-down
+    input().press_mouse(1);
+    world.step();
+    EXPECT_NEAR(look.rotationY, -10, 1e-3f);
+    EXPECT_NEAR(pitch(looker), 10, 1e-3f);  // no jump on the press
+    input().move_mouse({640, 320});  // 20 px up: "Mouse Y" 2, 30 degrees
+    world.step();
+    EXPECT_NEAR(pitch(looker), -20, 1e-3f);
+    input().release_mouse(1);
+    input().move_mouse({640, 300});
+    world.step();
+    EXPECT_NEAR(pitch(looker), -20, 1e-3f);
+
+    input().press_mouse(0);  // the left button drives the joystick, not the look
+    input().move_mouse({640, 200});
+    world.step();
+    EXPECT_NEAR(pitch(looker), -20, 1e-3f);
+}
+
+TEST_F(TouchLook, RotateByMouseTurnsAboutTheWorldAxesByTheMovementAndLogsIt) {
+    looker.transform().set_position({5, 0, 0});
+    looker.transform().set_local_euler_angles({90, 0, 0});  // its own up is world forward
+    auto& turner = world.add<RotateByMouse>(looker);
+    turner.oldp = {640, 360, 0};
+    input().move_mouse({640, 360});
+    world.step();
+    EXPECT_EQ(turner.newp, turner.oldp);
+    EXPECT_EQ(turner.deltap, engine::Vec3(0));
+
+    engine::LogCapture log;
+    input().move_mouse({730, 360});  // 90 right: 90 degrees about the world vertical
+    world.step();
+    EXPECT_EQ(turner.deltap, engine::Vec3(90, 0, 0));
+    EXPECT_TRUE(log.contains("(90.0, 0.0, 0.0)"));
+    EXPECT_NEAR(glm::distance(looker.transform().up(), engine::Vec3(1, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(looker.transform().position(), engine::Vec3(5, 0, 0)), 0, 1e-4f);
+
+    world.step();  // still: nothing, the last change is kept
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(turner.deltap, engine::Vec3(90, 0, 0));
+
+    looker.transform().set_local_euler_angles({0, 0, 0});
+    input().move_mouse({730, 270});  // 90 up the screen: 90 degrees about the world z
+    world.step();
+    EXPECT_EQ(turner.deltap, engine::Vec3(0, 90, 0));
+    EXPECT_NEAR(glm::distance(looker.transform().up(), engine::Vec3(-1, 0, 0)), 0, 1e-4f);
+}
+
+TEST_F(TouchLook, TheTouchScreenListsEachSideAndCounts) {
+    for (const char* name : {"textleft", "textright", "textcenter"}) world.add<engine::Text>(world.create(name));
+    auto& screen = world.add<MultiTouchOv>(world.create("TouchTest"));
+    EXPECT_EQ(screen.screenwidth, 1280);  // the screen's width unless the stage says
+    screen.screenwidth = 640;
+    auto text = [&](const char* name) { return world.object(name).get_component<engine::Text>()->text; };
+
+    input().touch_down(0, {100.4f, 700});
+    input().touch_down(1, {900, 300});
+    input().touch_down(2, {639.9f, 0});
+    world.step();
+    EXPECT_EQ(text("textleft"), "(100.4, 20.0)\r\n(639.9, 720.0)\r\n");
+    EXPECT_EQ(text("textright"), "(900.0, 420.0)\r\n");
+    EXPECT_EQ(text("textcenter"), "3");
+
+    for (int finger : {0, 1, 2}) input().touch_up(finger);
+    world.step(3);
+    EXPECT_EQ(text("textleft"), "");
+    EXPECT_EQ(text("textright"), "");
+    EXPECT_EQ(text("textcenter"), "0");
 }
 
 TEST_F(TouchLook, TiltMovesTheObjectInItsOwnFrameEachFrame) {

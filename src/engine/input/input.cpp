@@ -2,6 +2,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -108,6 +109,9 @@ void Input::push(const InputEvent& e) {
                 queue({e.type == T::ControllerButtonDown ? K::ControllerDown : K::ControllerUp,
                        controller_buttons_.intern(e.name)});
             return;
+        case T::ControllerRemoved:
+            queue({K::ControllerGone});
+            return;
         case T::WindowResized:
             set_screen_size(e.width, e.height);
             return;
@@ -180,11 +184,15 @@ void Input::apply(const Pending& p, double now) {
             return;
         case K::ControllerAxis:
             if (p.id >= 0 && p.id < static_cast<int>(controller_axes_.size()))
-                controller_axes_[static_cast<size_t>(p.id)] = std::clamp(p.value, -1.0f, 1.0f);
+                controller_axes_[static_cast<size_t>(p.id)] =
+                    std::isfinite(p.value) ? std::clamp(p.value, -1.0f, 1.0f) : 0.0f;
             return;
         case K::ControllerDown:
         case K::ControllerUp:
             if (ButtonState* s = controller_buttons_.state(p.id)) set_button(*s, p.kind == K::ControllerDown);
+            return;
+        case K::ControllerGone:
+            release_controller();
             return;
         case K::FocusLost:
             // Nothing stays held while the window is away.
@@ -192,13 +200,19 @@ void Input::apply(const Pending& p, double now) {
                 if (s->held) apply({K::KeyUp, id}, now);
             for (int b = 0; b < static_cast<int>(mouse_buttons_.size()); ++b)
                 apply({K::MouseUp, b, mouse_position_}, now);
-            for (ButtonState& s : controller_buttons_.states()) set_button(s, false);
-            controller_axes_.fill(0);
+            release_controller();
             for (size_t i = 0; i < touches_.size(); ++i)
                 apply_touch({K::TouchCancel, touches_[i].touch.finger_id}, now);
             raw_fingers_.clear();
             return;
     }
+}
+
+// An unplugged controller sends no last "centred" or "released": its sticks would stay
+// deflected and its buttons held.
+void Input::release_controller() {
+    for (ButtonState& s : controller_buttons_.states()) set_button(s, false);
+    controller_axes_.fill(0);
 }
 
 // ---------------------------------------------------------------- touches

@@ -167,7 +167,7 @@ private:
         enum class Kind : uint8_t {
             KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel,
             TouchDown, TouchMove, TouchUp, TouchCancel,
-            ControllerAxis, ControllerDown, ControllerUp, FocusLost,
+            ControllerAxis, ControllerDown, ControllerUp, ControllerGone, FocusLost,
         };
         Kind kind;
         int id = 0;  // key, mouse button, finger, controller axis or button
@@ -210,6 +210,7 @@ private:
     void set_button(ButtonState& s, bool held);
     void apply(const Pending& p, double now);
     void apply_touch(const Pending& p, double now);
+    void release_controller();
     void begin_touches();
     void simulate_mouse(const Touch& t, TouchPhase phase);
     int finger_for(int64_t raw, bool allocate);

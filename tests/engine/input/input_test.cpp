@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/input/input.h"
@@ -191,6 +192,34 @@ TEST_F(InputTest, AnalogueSourcesReadAsTheyAreWithDeadZoneAndDirection) {
     input.set_axis_raw("Steer", -0.7f);  // an on-screen stick: read at once
     EXPECT_FLOAT_EQ(input.get_axis("Steer"), -0.7f);
     EXPECT_FLOAT_EQ(input.get_axis_raw("Steer"), -0.7f);
+}
+
+TEST_F(InputTest, ControllerSticksArriveFromTheBackendAndAnUnpluggedOneLetsGo) {
+    InputEvent e;
+    e.type = InputEvent::Type::ControllerAxis;
+    e.name = "leftx";
+    e.value = 0.6f;
+    input.push(e);
+    e.name = "righty";
+    e.value = NAN;  // never trusted into a steering step
+    input.push(e);
+    e = {};
+    e.type = InputEvent::Type::ControllerButtonDown;
+    e.name = "rightshoulder";
+    input.push(e);
+    world.step();
+    EXPECT_FLOAT_EQ(input.controller_axis("leftx"), 0.6f);
+    EXPECT_FLOAT_EQ(input.get_axis("Horizontal"), 0.6f);
+    EXPECT_EQ(input.controller_axis("righty"), 0.0f);
+    EXPECT_TRUE(input.get_button("Boost"));
+
+    e = {};
+    e.type = InputEvent::Type::ControllerRemoved;
+    input.push(e);
+    world.step();
+    EXPECT_EQ(input.controller_axis("leftx"), 0.0f);
+    EXPECT_EQ(input.get_axis("Horizontal"), 0.0f);
+    EXPECT_FALSE(input.get_button("Boost"));
 }
 
 TEST_F(InputTest, UnknownAxesAndButtonsReadZeroAndAreReportedOnce) {
