@@ -24,7 +24,7 @@ MENUS = ["Startup", "MY_UI", "StageBuy", "StageBuy_Final", "stages_UI", "rahnama
 TWELVE_STAGES = [f"stage_{n}" for n in range(2, 13)]
 NINE_STAGES = [f"Stage__{n}" for n in [*range(1, 10), 100, 200]]
 # Scenes with files of their own: the mini-game, the stage test and the rendering demo.
-OTHER_SCENES = ["stage_test", "render_demo", "stage1"]
+OTHER_SCENES = ["stage_test", "render_demo", "stage1", "hud_test"]
 BUILD = MENUS + TWELVE_STAGES + NINE_STAGES + OTHER_SCENES
 WRITTEN_ELSEWHERE = {"BrickBall", *OTHER_SCENES}
 

@@ -1,50 +1,111 @@
-"""The stage's weapon buttons, aim, radar, joystick, zoom, warning and sound objects.
+"""The stage frame as a stage uses it: the template instance pointed at the stage's own player.
 
-Shared by the stage generators; each stage names its player's carriers and camera.
+The template (assets/templates/stage/StageFrame.json) holds everything the stages share: the
+head-up display with the radar, joystick, zoom, warning and the six weapon buttons, the results
+and pause menus, the stage set-up and the sound player. A stage names its player's camera,
+carriers, Kheibar rail and projectiles; the paths below are those of the usual launcher position.
+
+Run as a program it writes assets/scenes/hud_test.json, a small scene that shows every piece of
+the frame at known places: python3 tools/stage_hud.py
 """
+import json
+import pathlib
 
-PLAYER_GUN = "ShooterTankPowerFire/Turret/Gun"
-PLAYER_TURRET = "ShooterTankPowerFire/Turret"
+PLAYER = "ShooterTankPowerFire"
+PLAYER_TURRET = PLAYER + "/Turret"
+PLAYER_GUN = PLAYER_TURRET + "/Gun"
 PLAYER_CAMERA = PLAYER_GUN + "/Main Camera"
 KHEIBAR_RAIL = PLAYER_GUN + "/KheibarRail"
+GUN_ROUND = "stage1/GunRound"
+ROCKET = "stage1/Rocket"
+
+FRAME = "StageFrame"  # the instance's root: paths from the scene into the template start here
+BUTTONS = "HUD/CanvasButton"
+# Buttons whose launchers only some stages have; a stage that has one arms its button.
+UNARMED = ("Btn_Scud", "Btn_Drone", "Btn_Khordad")
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"type": "RectTransform", "anchor_min": amin, "anchor_max": amax, "pivot": pivot,
-            "anchored_position": pos, "size_delta": size}
+def cooldown(button):
+    """The click that starts a button's cool-down ring."""
+    return {"target": f"{FRAME}/{BUTTONS}/{button}/{button}Cooldown", "op": "SetActive", "arg": True}
 
 
-def frame_instance(next_level):
-    """The stage template, its own camera off (the player's camera sees), won towards next_level."""
-    return {"instance": "stage/StageFrame",
-            "overrides": {"Main Camera": {"active": False},
-                          "StageManager": {"ChangeLevel": {"Next_Level": next_level}}}}
+def frame_instance(next_level, bullet=GUN_ROUND, rocket=ROCKET, armed=()):
+    """The stage template, its own camera off (the player's camera sees), won towards next_level.
+
+    `armed` names the buttons of UNARMED whose launchers the stage has."""
+    overrides = {
+        "Main Camera": {"active": False},
+        "StageManager": {"ChangeLevel": {"Next_Level": next_level}},
+        "RadarShower": {"TargetLock": {"cam": PLAYER_CAMERA},
+                        "OrvelDrawRadar": {"enabled": True, "center_of_radar_object": PLAYER}},
+        "JoySickCirShower": {"JoystickCircle": {"RotateXobject": PLAYER_GUN, "RotateYobject": PLAYER_TURRET}},
+        "ZoomHandler": {"zoom": {"cam": PLAYER_CAMERA}},
+        "HUD/Indicators": {"EnemyIndicator": {"mainCamera": PLAYER_CAMERA}},
+        "ChangeWeaponHandler": {"ChangeWeapon": {"bullet": {"template": bullet}, "rocket": {"template": rocket}}},
+        f"{BUTTONS}/Btn_Kheibar": {"Button": {"on_click": [
+            {"target": KHEIBAR_RAIL, "component": "KheibarShooter", "op": "Shelik"}, cooldown("Btn_Kheibar")]}},
+    }
+    for button in armed:
+        assert button in UNARMED, button
+        overrides[f"{BUTTONS}/{button}"] = {"Button": {"interactable": True}}
+    return {"instance": "stage/StageFrame", "overrides": overrides}
 
 
 def frame_objects():
-    return [
-        {"name": "ChangeWeaponHandler",
-         "components": [{"type": "ChangeWeapon", "bullet": {"template": "stage1/GunRound"},
-                         "rocket": {"template": "stage1/Rocket"}}]},
-        {"name": "FireButtons", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-         "children": [
-             {"name": name, "components": [
-                 rect([1, 0], [1, 0], [1, 0], [-30, 30 + 130 * i], [120, 120]),
-                 {"type": "Image", "color": [0.2, 0.25, 0.2, 0.8]},
-                 {"type": "Button", "on_click": [{"target": target, "component": comp, "op": op}]}],
-              "children": [{"name": name + "Label", "components": [
-                  {"type": "RectTransform"}, {"type": "RtlText", "text": label, "font_size": 24}]}]}
-             for i, (name, label, target, comp, op) in enumerate([
-                 ("Btn_Gun", "مسلسل", "ChangeWeaponHandler", "ChangeWeapon", "Mohemat_bullet"),
-                 ("Btn_Rocket", "راکت", "ChangeWeaponHandler", "ChangeWeapon", "Mohemat_rocket"),
-                 ("Btn_Kheibar", "خیبر", KHEIBAR_RAIL, "KheibarShooter", "Shelik")])]},
-        {"name": "RadarShower",
-         "components": [{"type": "TargetLock", "cam": PLAYER_CAMERA},
-                        {"type": "OrvelDrawRadar"}]},
-        {"name": "JoySickCirShower",
-         "components": [{"type": "JoystickCircle", "RotateXobject": PLAYER_GUN,
-                         "RotateYobject": PLAYER_TURRET}]},
-        {"name": "ZoomHandler", "components": [{"type": "zoom", "cam": PLAYER_CAMERA}]},
-        {"name": "Hoshdar", "components": [{"type": "RtlText", "text": "", "font_size": 28}]},
-        {"name": "AudioManager", "components": [{"type": "AudioManager"}]},
-    ]
+    """The HUD objects a stage adds beside the template: none, all of them live in it now."""
+    return []
+
+
+# ---------------------------------------------------------------- the frame's test scene
+
+def _prim(name, mesh, pos, scale, tint):
+    return {"name": name, "position": pos, "scale": scale,
+            "components": [{"type": "MeshRenderer", "mesh": mesh, "material": "default", "tint": tint}]}
+
+
+def _player():
+    body = [0.3, 0.35, 0.25, 1]
+    return {"name": PLAYER, "tag": "Player", "position": [0, 0.6, 0],
+            "components": [{"type": "AudioSource", "play_on_awake": False}],
+            "children": [_prim("Hull", "box", [0, 0, 0], [2.4, 1.0, 4.0], body),
+                         {"name": "Turret", "position": [0, 1.6, 0], "children": [
+                             {"name": "Gun", "children": [
+                                 {"name": "Main Camera", "tag": "MainCamera",
+                                  "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"},
+                                                 {"type": "AudioListener"}]},
+                                 {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
+                                  "components": [{"type": "TankRocketLauncher_Ov"}]},
+                                 {"name": "KheibarRail", "position": [0, 0, 2],
+                                  "components": [{"type": "KheibarShooter",
+                                                  "Missile": {"template": "stage1/Kheibar"}}]}]}]}]}
+
+
+# One enemy of each radar kind, named by the radar's prefixes; the last two are off screen,
+# behind on the left and ahead on the right.
+HUD_TEST_ENEMIES = [("EnemyTankShooter1", "تانک", [-30, 1, 60]), ("Jeep1", "جیپ", [-12, 1, 45]),
+                    ("landrover_Orvel1", "خودرو", [12, 1, 45]), ("Abrams1", "تانک سنگین", [30, 1, 60]),
+                    ("uh601", "بالگرد", [0, 14, 80]), ("OrvelScudMissile1", "موشک اسکاد", [-20, 1, 95]),
+                    ("Abrams2", "تانک سنگین", [-70, 1, -40]), ("uh602", "بالگرد", [80, 10, 30])]
+
+
+def hud_test_scene():
+    enemies = [{"name": name, "tag": "Enemy", "layer": "Enemy", "position": at,
+                "components": [{"type": "EnemyHealth", "health": 100}, {"type": "LifeBar", "name": label},
+                               {"type": "EnemyAutoRegister"}, {"type": "BoxCollider", "size": [2, 2, 3]}],
+                "children": [_prim("Body", "box", [0, 0, 0], [2, 1.4, 3], [0.45, 0.4, 0.3, 1])]}
+               for name, label, at in HUD_TEST_ENEMIES]
+    # More than ten targets, so the stage is not won at once; bunkers have no radar icon.
+    bunkers = [{"name": f"Bunker{i + 1}", "tag": "Enemy", "layer": "Enemy", "position": [x, 1, 160],
+                "components": [{"type": "EnemyHealth", "health": 100}, {"type": "LifeBar", "name": "سنگر"},
+                               {"type": "BoxCollider", "size": [4, 2, 4]}],
+                "children": [_prim("Body", "box", [0, 0, 0], [4, 2, 4], [0.5, 0.48, 0.42, 1])]}
+               for i, x in enumerate([-60, -30, 0, 30, 60])]
+    ground = _prim("Ground", "plane", [0, 0, 0], [400, 1, 400], [0.42, 0.46, 0.3, 1])
+    sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]}
+    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, _player(), *enemies, *bunkers]}
+
+
+if __name__ == "__main__":
+    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "hud_test.json"
+    out.write_text(json.dumps(hud_test_scene(), ensure_ascii=False, indent=1) + "\n")

@@ -23,11 +23,6 @@ void turn_carriers(engine::SceneObject& x_carrier, engine::SceneObject& y_carrie
     y_carrier.transform().rotate({pitch, 0, 0});
 }
 
-engine::render::TextureRef sprite_texture(engine::World& world, const engine::Sprite& sprite) {
-    if (sprite.texture || sprite.id.empty()) return sprite.texture;
-    return engine::render_assets(world).find_texture(sprite.id);
-}
-
 std::optional<engine::Vec2> stick_deflection(const engine::Input& input) {
     // SDL's stick y runs down, as GUI y does.
     const engine::Vec2 stick{input.controller_axis("leftx"), input.controller_axis("lefty")};
@@ -39,8 +34,8 @@ std::optional<engine::Vec2> stick_deflection(const engine::Input& input) {
 void JoystickBase::start_joystick() {
     center = screenPos = {static_cast<float>(xCenter), static_cast<float>(yCenter)};
     distance_from_center = {0, 0};
-    big_ = sprite_texture(world(), Big_CircleImage);
-    small_ = sprite_texture(world(), Small_CircleImage);
+    big_ = engine::sprite_texture(world(), Big_CircleImage);
+    small_ = engine::sprite_texture(world(), Small_CircleImage);
 }
 
 void JoystickBase::return_knob(float dt) {

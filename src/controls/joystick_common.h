@@ -22,8 +22,6 @@ int to_pixel(float v);
 // Yaw about the x carrier's own vertical axis, pitch about the y carrier's own
 // horizontal axis.
 void turn_carriers(engine::SceneObject& x_carrier, engine::SceneObject& y_carrier, float yaw, float pitch);
-// The texture a sprite field names: its own, else the recipe of its id (null if none).
-engine::render::TextureRef sprite_texture(engine::World& world, const engine::Sprite& sprite);
 // The game controller's left stick in GUI directions (y down), at most a full throw
 // long; nothing while it rests inside the dead zone.
 std::optional<engine::Vec2> stick_deflection(const engine::Input& input);

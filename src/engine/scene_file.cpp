@@ -332,16 +332,18 @@ public:
             ctx_.staged.push_back(o);
         }
         apply_object_keys(*o, j, /*instance=*/j.contains("instance"));
-        if (j.contains("children")) {
-            PathScope s(ctx_, "children");
-            const Json& children = j["children"];
-            ctx_.expect(children.is_array(), "an array of objects", children);
-            for (size_t i = 0; i < children.size(); ++i) {
-                PathScope c(ctx_, std::to_string(i));
-                build(children[i], o, is_template);
-            }
-        }
+        if (j.contains("children")) build_children(j["children"], *o);
         return *o;
+    }
+
+    // New objects under `parent`, of the same kind (template or scene) as it.
+    void build_children(const Json& children, SceneObject& parent) {
+        PathScope s(ctx_, "children");
+        ctx_.expect(children.is_array(), "an array of objects", children);
+        for (size_t i = 0; i < children.size(); ++i) {
+            PathScope c(ctx_, std::to_string(i));
+            build(children[i], &parent, parent.is_template_);
+        }
     }
 
     void resolve() {
@@ -481,7 +483,7 @@ private:
         }
     }
 
-    // {"Child/Path" or "": {"active": false, "TypeName": {"field": value}}}
+    // {"Child/Path" or "": {"active": false, "TypeName": {"field": value}, "children": [...]}}
     void apply_overrides(SceneObject& root, const Json& j) {
         ctx_.expect(j.is_object(), "an object of paths", j);
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -501,6 +503,10 @@ private:
                 if (key == "name") {
                     PathScope n(ctx_, "name");
                     FieldTraits<std::string>::read(target->name_, f.value(), ctx_);
+                    continue;
+                }
+                if (key == "children") {
+                    build_children(f.value(), *target);
                     continue;
                 }
                 PathScope t(ctx_, key);

@@ -1,10 +1,11 @@
 #include "hud/OrvelDrawRadar.h"
 
+#include "engine/render/scene/render_assets.h"
+
 #include <cmath>
 #include <string_view>
 
 #include "engine/render/scene/render_system.h"
-#include "hud/sprites.h"
 
 namespace hud {
 
@@ -54,15 +55,15 @@ void OrvelDrawRadar::on_start() {
     engine::screen_size(world(), w, h);
     _radarCenter = center_for(radarLocation, _radarSize, w, h);
     engine::World& wd = world();
-    screen_ = sprite_texture(wd, radarTexture);
-    player_ = sprite_texture(wd, playertex);
-    abrams_ = sprite_texture(wd, abrams_texture);
-    jeep_ = sprite_texture(wd, jeep_texture);
-    helicopter_ = sprite_texture(wd, Helicopter_texture);
-    tank_ = sprite_texture(wd, enemy_tank_texture);
-    landrover_ = sprite_texture(wd, landrover_Orvel_texture);
-    scud_ = sprite_texture(wd, Scud_texture_missile);
-    scope_ = sprite_texture(wd, scope);
+    screen_ = engine::sprite_texture(wd, radarTexture);
+    player_ = engine::sprite_texture(wd, playertex);
+    abrams_ = engine::sprite_texture(wd, abrams_texture);
+    jeep_ = engine::sprite_texture(wd, jeep_texture);
+    helicopter_ = engine::sprite_texture(wd, Helicopter_texture);
+    tank_ = engine::sprite_texture(wd, enemy_tank_texture);
+    landrover_ = engine::sprite_texture(wd, landrover_Orvel_texture);
+    scud_ = engine::sprite_texture(wd, Scud_texture_missile);
+    scope_ = engine::sprite_texture(wd, scope);
 }
 
 void OrvelDrawRadar::on_frame() {

@@ -82,19 +82,32 @@ TEST_F(PauseMenu, AButtonPressedInTheFrameOfTheBackKeyRunsItsStepsTwice) {
 }
 
 TEST_F(PauseMenu, ResumeBringsTheRadarBackOnlyWhenAsked) {
-    const engine::TypeInfo* radar = engine::registry().find("OrvelDrawRadar");
-    const engine::TypeInfo* lock = engine::registry().find("TargetLock");
+    engine::SceneObject& shower = world.object("RadarShower");
+    engine::Component* radar = shower.get_component(*engine::registry().find("OrvelDrawRadar"));
+    engine::Component* lock = shower.get_component(*engine::registry().find("TargetLock"));
+    engine::Component* stick =
+        world.object("JoySickCirShower").get_component(*engine::registry().find("JoystickCircle"));
+    radar->set_enabled(true);  // as a stage switches it on
     pause().MainPause();
+    EXPECT_FALSE(radar->enabled());
+    EXPECT_FALSE(lock->enabled());
+    EXPECT_FALSE(stick->enabled());
     pause().MainPauseInContinue();
     EXPECT_FALSE(canvas_on("Canvas_Pause"));
     EXPECT_EQ(world.time().scale(), 1.0f);
+    EXPECT_FALSE(radar->enabled()) << "the radar option is off";
+    EXPECT_TRUE(lock->enabled());
+    EXPECT_TRUE(stick->enabled());
     EXPECT_FALSE(image_on("BtnSlider"));
+
+    pause().RadarEnable();
     pause().AmarEnable();
     pause().MainPause();
     pause().MainPauseInContinue();
+    EXPECT_TRUE(radar->enabled());
+    EXPECT_TRUE(lock->enabled());
     EXPECT_TRUE(image_on("BtnSlider"));
     EXPECT_TRUE(image_on("Panel_Amar"));
-    if (!radar || !lock) GTEST_SKIP() << "the radar and the target lock are not built yet";
 }
 
 TEST_F(PauseMenu, MuteTwiceSilencesTheWeaponCarrierThenBringsItBack) {

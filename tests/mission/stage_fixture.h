@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "damage/EnemyHealth.h"
 #include "damage/LifeBar.h"
 #include "engine/audio/audio_system.h"
@@ -25,27 +27,16 @@
 #include "platform/RtlText.h"
 #include "state/PauseManagerOrvel.h"
 
-namespace platform {
-void register_components();
-}
-namespace state {
-void register_components();
-}
-namespace mission {
-void register_components();
-}
-namespace damage {
-void register_components();
+namespace game {
+void register_all();
 }
 
 namespace mission::test {
 
+// The stage frame holds the head-up display, so every folder's components are needed.
 inline void register_all() {
     engine::register_engine_components();
-    platform::register_components();
-    state::register_components();
-    mission::register_components();
-    damage::register_components();
+    game::register_all();
 }
 
 // An assets folder whose build list holds the given scenes (each an empty scene unless
@@ -64,7 +55,7 @@ public:
             list += (list.empty() ? "\"" : ", \"") + s + "\"";
             write_scene(s, "[]");
         }
-        std::ofstream(root_ / "build.json") << "{\"scenes\": [" << list << "]}";
+        std::ofstream(root_ / "build.json") << "{\"scenes\": [" << list << "], \"layers\": " << real_layers() << "}";
     }
     ~TempAssets() {
         std::error_code ec;
@@ -77,6 +68,12 @@ public:
     const std::filesystem::path& path() const { return root_; }
 
 private:
+    // The real build's named layers, which the templates may use.
+    static std::string real_layers() {
+        std::ifstream in(std::filesystem::path(SEPAR_ASSET_DIR) / "build.json");
+        const nlohmann::json build = nlohmann::json::parse(in);
+        return build.at("layers").dump();
+    }
     std::filesystem::path root_;
 };
 

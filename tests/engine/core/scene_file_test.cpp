@@ -87,6 +87,37 @@ TEST_F(SceneFiles, LoadsObjectsReferencesTemplatesAndInstances) {
     EXPECT_EQ(copy->get_component<Recorder>()->target.get(), copy->transform().find("Spark"));
 }
 
+// An instance's overrides may add objects under its children; their references resolve
+// against the scene, so they may name objects that come later in it.
+TEST_F(SceneFiles, OverridesAddChildrenUnderAnInstance) {
+    testing::World world(options_for(assets));
+    world.load_objects(R"([
+        {"instance": "fx/Boom", "overrides": {"Spark": {"children": [
+            {"name": "Ember", "layer": "Radar", "components": [{"type": "Recorder", "target": "Player/Eye"}],
+             "children": [{"name": "Ash", "components": [{"type": "Recorder", "target": "Boom/Spark/Ember"}]}]}]}}},
+        {"name": "Player", "children": [{"name": "Eye"}]}
+    ])");
+    SceneObject* ember = world.object("Boom").transform().find("Spark/Ember");
+    ASSERT_NE(ember, nullptr);
+    EXPECT_EQ(ember->layer(), 20);
+    EXPECT_FALSE(ember->is_template());
+    EXPECT_EQ(ember->get_component<Recorder>()->target.get(), world.object("Player").transform().find("Eye"));
+    EXPECT_EQ(world.object("Ash").get_component<Recorder>()->target.get(), ember);
+    EXPECT_EQ(world.find("Ember"), ember);  // a live object like the instance's own
+
+    const size_t before = world.object_count();
+    try {
+        world.load_objects(R"({"instance": "fx/Boom", "overrides": {"Spark": {"children": [{"name": "Ember", "hp": 1}]}}})",
+                           "stage.json");
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("stage.json: /0/overrides/Spark/children/0/hp: unknown key"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(world.object_count(), before);
+}
+
 TEST_F(SceneFiles, LoadsApplyAtTheEndOfTheFrameAndTheLastRequestWins) {
     testing::World world(options_for(assets));
     world.load_scene_now("Start");

@@ -336,4 +336,9 @@ RenderAssets& render_assets(World& world) {
     return world.set_service(std::make_unique<RenderAssets>(world.assets()));
 }
 
+render::TextureRef sprite_texture(World& world, const Sprite& sprite) {
+    if (sprite.texture || sprite.id.empty()) return sprite.texture;
+    return render_assets(world).find_texture(sprite.id);
+}
+
 }  // namespace engine

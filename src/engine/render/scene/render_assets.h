@@ -30,6 +30,7 @@
 #include "engine/mesh.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture.h"
+#include "engine/ui/graphics.h"
 
 namespace engine {
 
@@ -184,6 +185,10 @@ private:
 
 // The world's RenderAssets, installed (over the world's assets folder) on first use.
 RenderAssets& render_assets(World& world);
+
+// A sprite field's texture: the sprite's own, else the recipe its id names; null when the
+// sprite is empty or names nothing that loads.
+render::TextureRef sprite_texture(World& world, const Sprite& sprite);
 
 inline const std::shared_ptr<const Mesh>& MeshRef::shared(World& world) const {
     if (!resolved_ && !name_.empty()) render_assets(world);
