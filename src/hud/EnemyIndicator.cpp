@@ -64,10 +64,9 @@ void put_arrow(engine::SceneObject& arrow, engine::Vec2 at, float degrees) {
 }  // namespace
 
 EnemyIndicator::Indicator& EnemyIndicator::indicator_for(engine::SceneObject& enemy) {
-    for (Indicator& i : indicators)
-        if (i.enemy == &enemy) return i;
-    indicators.push_back({engine::Ref<engine::SceneObject>(&enemy), {}, 0});
-    return indicators.back();
+    const auto [at, added] = index_.try_emplace(enemy.creation_order(), indicators.size());
+    if (added) indicators.push_back({engine::Ref<engine::SceneObject>(&enemy), {}, 0});
+    return indicators[at->second];
 }
 
 void EnemyIndicator::on_frame() {
@@ -104,7 +103,7 @@ void EnemyIndicator::on_frame() {
 // Arrows of enemies that are gone go with them; those of enemies that left the list
 // are hidden until they come back.
 void EnemyIndicator::drop_stale(uint64_t frame) {
-    std::erase_if(indicators, [&](Indicator& i) {
+    const size_t dropped = std::erase_if(indicators, [&](Indicator& i) {
         if (i.seen == frame && i.enemy) return false;
         engine::SceneObject* arrow = i.arrow.get();
         if (i.enemy) {
@@ -114,6 +113,10 @@ void EnemyIndicator::drop_stale(uint64_t frame) {
         if (arrow) world().remove(*arrow);
         return true;
     });
+    if (dropped == 0) return;
+    index_.clear();
+    for (size_t k = 0; k < indicators.size(); ++k)
+        if (engine::SceneObject* enemy = indicators[k].enemy.get()) index_.emplace(enemy->creation_order(), k);
 }
 
 }  // namespace hud

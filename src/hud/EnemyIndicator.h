@@ -2,6 +2,7 @@
 // Arrows at the screen edge pointing toward registered enemies that are off screen.
 // `enemies` is one list for the whole game, fed by EnemyAutoRegister on each enemy.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/describe.h"
@@ -50,6 +51,8 @@ public:
 private:
     Indicator& indicator_for(engine::SceneObject& enemy);
     void drop_stale(uint64_t frame);
+    // Each enemy's place in `indicators`, by its creation order (unique in a world).
+    std::unordered_map<uint64_t, size_t> index_;
 };
 
 }  // namespace hud
