@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -51,6 +52,11 @@ World::World(WorldOptions options)
     object_slots_.emplace_back();     // slot 0 is never used, so an empty Handle never resolves
     component_slots_.emplace_back();
     if (!assets_.empty()) load_build_list();
+}
+
+int detail::new_service_slot() {
+    static std::atomic<int> next{0};
+    return next++;
 }
 
 World::~World() {

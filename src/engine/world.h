@@ -16,6 +16,17 @@
 
 namespace engine {
 
+namespace detail {
+// One small number per service type, for the whole program: services are found by index,
+// without hashing a type name on every lookup.
+int new_service_slot();
+template <class S>
+size_t service_slot() {
+    static const int slot = new_service_slot();
+    return static_cast<size_t>(slot);
+}
+}  // namespace detail
+
 
 // An engine service that takes part in the frame (physics, interface events, audio...).
 class System {
@@ -249,7 +260,7 @@ private:
     std::shared_ptr<AsyncLoad> staged_async_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Random> random_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> services_;  // by detail::service_slot
     std::vector<System*> systems_;
 };
 
@@ -273,14 +284,16 @@ void World::find_components(std::vector<T*>& out, bool include_inactive) const {
 
 template <class S>
 S* World::service() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const size_t slot = detail::service_slot<S>();
+    return slot < services_.size() ? static_cast<S*>(services_[slot].get()) : nullptr;
 }
 
 template <class S>
 S& World::set_service(std::unique_ptr<S> s) {
     S& ref = *s;
-    services_[std::type_index(typeid(S))] = std::shared_ptr<void>(std::move(s));
+    const size_t slot = detail::service_slot<S>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::shared_ptr<void>(std::move(s));
     return ref;
 }
 
