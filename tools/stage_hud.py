@@ -39,7 +39,7 @@ def frame_instance(next_level, bullet=GUN_ROUND, rocket=ROCKET, armed=()):
         "StageManager": {"ChangeLevel": {"Next_Level": next_level}},
         "RadarShower": {"TargetLock": {"cam": PLAYER_CAMERA},
                         "OrvelDrawRadar": {"enabled": True, "center_of_radar_object": PLAYER}},
-        "JoySickCirShower": {"JoystickCircle": {"RotateXobject": PLAYER_GUN, "RotateYobject": PLAYER_TURRET}},
+        "JoySickCirShower": {"JoystickCircle": {"RotateXobject": PLAYER_TURRET, "RotateYobject": PLAYER_GUN}},
         "ZoomHandler": {"zoom": {"cam": PLAYER_CAMERA}},
         "HUD/Indicators": {"EnemyIndicator": {"mainCamera": PLAYER_CAMERA}},
         "ChangeWeaponHandler": {"ChangeWeapon": {"bullet": {"template": bullet}, "rocket": {"template": rocket}}},

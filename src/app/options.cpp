@@ -20,7 +20,13 @@ ParseResult parse_options(int argc, const char* const* argv) {
     cli.add_option("--data-dir", o.data_dir, "Folder of the stored settings");
     auto* seed = cli.add_option("--seed", "Seed of the random numbers, for repeatable runs");
     cli.add_flag("--dev-keys", o.dev_keys, "Enable the developers' test keys");
-    cli.add_flag("--autoplay", o.autoplay, "Headless: aim at the targets and fire, then print the outcome");
+    std::string play_input;
+    auto* autoplay = cli.add_option("--autoplay", play_input,
+                                    "Play the scene through the on-screen controls, then print the outcome: with "
+                                    "the mouse (the default) or with touches (--autoplay=touch)")
+                         ->expected(0, 1)
+                         ->default_str("mouse")
+                         ->check(CLI::IsMember({"mouse", "touch"}));
     cli.add_option("--assets", o.assets, "Folder of the game's scenes and templates")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG");
     std::string size;
@@ -30,6 +36,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
         if (frames->count()) o.frames = frames->as<long>();
         if (seconds->count()) o.seconds = seconds->as<double>();
         if (seed->count()) o.seed = seed->as<unsigned long long>();
+        if (autoplay->count()) o.autoplay = play_input == "touch" ? PlayInput::Touch : PlayInput::Mouse;
         if (size_opt->count()) {
             int w = 0, h = 0;
             char x = 0, extra = 0;

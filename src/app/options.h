@@ -5,6 +5,9 @@
 
 namespace app {
 
+// How the autoplay reaches the screen: one mouse pointer, as on the desktop, or fingers.
+enum class PlayInput { Mouse, Touch };
+
 struct Options {
     bool headless = false;
     std::string scene;              // empty: build index 0
@@ -13,7 +16,7 @@ struct Options {
     std::string data_dir;           // empty: the user's data directory
     std::optional<unsigned long long> seed;
     bool dev_keys = false;
-    bool autoplay = false;          // headless: aim and fire as a player would
+    std::optional<PlayInput> autoplay;  // aim and fire through the screen as a player would
     std::string assets;             // empty: the assets the game was built with
     std::string screenshot;         // a PNG to write offscreen after the frames
     int width = 1280;               // window or screenshot size

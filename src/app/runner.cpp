@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "engine/data_dir.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/log.h"
 #include "app/autoplay.h"
 #include "app/window_loop.h"
@@ -39,6 +41,10 @@ int run(const Options& options) {
         wo.dev_keys = options.dev_keys;
         engine::World world(std::move(wo));
         engine::install_headless(world);
+        // The screen the game will show, before the scene's components measure it at start
+        // (the screen-centre lock keeps the centre it found then).
+        if (engine::Input* input = world.service<engine::Input>())
+            input->set_screen_size(options.width, options.height);
         if (world.build_list().empty()) {
             std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
             return 1;
@@ -46,28 +52,25 @@ int run(const Options& options) {
         world.load_scene_now(options.scene.empty() ? world.build_list().front() : options.scene);
 
         std::string error;
+        std::optional<Autoplay> player;
+        if (options.autoplay && options.screenshot.empty()) player.emplace(world, *options.autoplay);
         if (!options.screenshot.empty()) {
             if (!run_screenshot(world, options, error)) {
                 std::fprintf(stderr, "separ: no screenshot: %s\n", error.c_str());
                 return 1;
             }
-        } else if (options.headless || !run_window(world, options, error)) {
+        } else if (options.headless || !run_window(world, options, error, player ? &*player : nullptr)) {
             if (!options.headless) std::printf("separ: %s; running headless\n", error.c_str());
             long frames = options.frames.value_or(-1);
             if (options.seconds) frames = static_cast<long>(*options.seconds / kFrameTime + 0.5);
             if (frames < 0) frames = 600;  // ten seconds when nothing else was asked
-            if (options.autoplay) {
-                Autoplay player(world);
-                for (long i = 0; i < frames && !player.finished(); ++i) {
-                    player.before_frame();
-                    world.frame(kFrameTime);
-                    player.after_frame();
-                }
-                player.print_outcome();
-            } else {
-                for (long i = 0; i < frames; ++i) world.frame(kFrameTime);
+            for (long i = 0; i < frames && !(player && player->finished()); ++i) {
+                if (player) player->before_frame();
+                world.frame(kFrameTime);
+                if (player) player->after_frame();
             }
         }
+        if (player) player->print_outcome();
         world.store().save();
         std::printf("scene: %s\n", world.scene_name().c_str());
         return 0;

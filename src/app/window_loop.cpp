@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/view.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -41,7 +42,7 @@ long frame_limit(const Options& o) {
 }
 }  // namespace
 
-bool run_window(engine::World& world, const Options& options, std::string& error) {
+bool run_window(engine::World& world, const Options& options, std::string& error, Autoplay* player) {
     using engine::render::InputEvent;
     if (!engine::render::Window::display_available()) {
         error = "no display to open a window on";
@@ -83,9 +84,12 @@ bool run_window(engine::World& world, const Options& options, std::string& error
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (player) player->before_frame();
         world.frame(std::clamp(dt, 0.0f, 0.25f));
+        if (player) player->after_frame();
         renderer.render(view.build(world, w, h), w, h);
         window->swap_buffers();  // vsync keeps the pace
+        if (player && player->finished()) break;
     }
     return true;
 }

@@ -3,8 +3,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
+
+#include "app/options.h"
 
 namespace {
 
@@ -15,7 +19,8 @@ struct RunResult {
 
 // Runs the game binary with arguments, capturing standard output and error.
 RunResult run_separ(const std::string& args) {
-    std::string cmd = std::string(SEPAR_BINARY) + " " + args + " 2>&1";
+    std::string cmd = SEPAR_BINARY;
+    cmd.append(" ").append(args).append(" 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     RunResult r{-1, ""};
     if (!p) return r;
@@ -44,11 +49,39 @@ TEST_F(Cli, HeadlessRunPrintsTheSceneItEndedIn) {
 
 TEST_F(Cli, BadArgumentsGiveUsageAndExitCode2) {
     for (const char* args : {"--bogus", "--frames -3", "--frames x", "--frames 3 --seconds 2", "--seed",
-                             "--size 100", "--size 0x0", "--size 99999x10", "--size 64x64x"}) {
+                             "--size 100", "--size 0x0", "--size 99999x10", "--size 64x64x", "--autoplay=sideways",
+                             "--autoplay Touch"}) {
         RunResult r = run_separ(args);
         EXPECT_EQ(r.code, 2) << args << ": " << r.out;
     }
-    EXPECT_EQ(run_separ("--help").code, 0);
+    const RunResult help = run_separ("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--autoplay"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("{mouse,touch}"), std::string::npos) << help.out;
+}
+
+// The autoplay plays with the mouse unless told to use touches; without the option it
+// does not play at all.
+TEST(CliOptions, AutoplayTakesAnOptionalHand) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<app::PlayInput> autoplay;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--autoplay"}, app::PlayInput::Mouse},
+        {{"--autoplay", "--headless"}, app::PlayInput::Mouse},
+        {{"--autoplay=touch"}, app::PlayInput::Touch},
+        {{"--autoplay", "touch"}, app::PlayInput::Touch},
+        {{"--autoplay=mouse"}, app::PlayInput::Mouse},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"separ"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const app::ParseResult r = app::parse_options(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(r.exit_code, -1) << argv.size();
+        EXPECT_EQ(r.options.autoplay, c.autoplay) << argv.size();
+    }
 }
 
 TEST_F(Cli, AnUnknownSceneIsNamedAndFails) {
