@@ -149,7 +149,8 @@ template(projectile("Rocket", "Missile", "capsule", [0.3, 0.6, 0.3], [0.8, 0.8, 
 template(projectile("GunRound", "Bullet", "sphere", [0.15, 0.15, 0.15], [1, 0.85, 0.3, 1], 0.2,
                     [{"type": "DamageHealth"}]))
 template(projectile("Kheibar", "Missile", "capsule", [0.4, 0.8, 0.4], [0.9, 0.9, 0.9, 1], 0.6,
-                    [PLAYER_HITS, {"type": "newHomingKheibarShekan", "enabled": False}], rot=[90, 0, 0]))
+                    [PLAYER_HITS, {"type": "newHomingKheibarShekan", "enabled": False, "PositionError": 4}],
+                    rot=[90, 0, 0]))
 
 # A helicopter's single shot: hurts the player's life when it passes within NearDistance
 # (it moves 20 units a physics step, so the radius is wide) and a little where it lands.
@@ -169,9 +170,11 @@ def on_enemy_layer(parts):
 
 # A target's name begins with its radar kind: "landrover_Orvel" (truck), "Abrams" (tank),
 # "uh60" (helicopter); jets have no radar icon.
-def target(name, model, size, health, extra, label, wreck=WRECK, wreck_time=12):
+# `rounds`: what one gun round takes off (soft skins more than armour).
+def target(name, model, size, health, extra, label, wreck=WRECK, wreck_time=12, rounds=1):
     return {"name": name, "tag": "Enemy",
-            "components": [{"type": "EnemyHealth", "health": health, "destroyed_Object": {"template": wreck},
+            "components": [{"type": "EnemyHealth", "health": health, "bullet_damage": rounds,
+                            "destroyed_Object": {"template": wreck},
                             "DestroyedTime": wreck_time, "ExplosionSound": "explosion"},
                            {"type": "LifeBar", "name": label},
                            {"type": "EnemyAutoRegister"},
@@ -190,19 +193,19 @@ def road_mover(speed, turn):
 
 
 TRUCK = template(target("Truck", truck_model(), [2.4, 2.2, 5.4], 50,
-                        [KINEMATIC, road_mover(8, 2)], "کامیون"))
+                        [KINEMATIC, road_mover(8, 2)], "کامیون", rounds=5))
 TANK = template(target("Tank", tank_model(OLIVE), [2.8, 2.0, 4.8], 100,
-                       [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True)], "تانک"))
+                       [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True)], "تانک", rounds=2))
 HELI = template(target("Helicopter", heli_model(), [2.2, 2.2, 5.0], 100,
                        [KINEMATIC,
                         {"type": "heliPathArray", "findNearRoad": True, "bullet": {"template": HELI_SHOT},
                          "firePoint": "Nose", "shootDelay": 1.5, "allowShoot": False, "errorPosition": 20,
                          "moveSpeed": 50, "rotateSpeed": 3, "stopDistance": 15},
                         {"type": "Animation", "clips": ["heli_gunship_a"], "clip": "heli_gunship_a"},
-                        sound("heli_rotor", 0.35, loop_=True)], "بالگرد", wreck=BLAST, wreck_time=3))
+                        sound("heli_rotor", 0.35, loop_=True)], "بالگرد", wreck=BLAST, wreck_time=3, rounds=4))
 JET = template(target("Jet", jet_model(), [9.0, 1.8, 9.0], 100,
                       [{"type": "MoveToWaypoint", "moveSpeed": 60, "minDistance": 8},
-                       sound("jet_engine", 0.3, loop_=True)], "جنگنده", wreck=BLAST, wreck_time=3))
+                       sound("jet_engine", 0.3, loop_=True)], "جنگنده", wreck=BLAST, wreck_time=3, rounds=4))
 
 BARREL = template({"name": "FuelBarrel", "tag": "barrel", "layer": BARREL_LAYER, "components": [
     {"type": "MeshRenderer", "mesh": "cylinder", "material": "default", "tint": RED},
