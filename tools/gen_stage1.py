@@ -293,7 +293,7 @@ HELI_ROUTES = {"HeliRouteWest": (loop((-45, 130), 38, 20, 12), 38),
 JET_ROUTE = [[-160, 70, 130], [0, 85, 240], [160, 70, 130], [0, 60, 70]]
 
 objects = [
-    stage_hud.frame_instance(next_level="StageBuy"),
+    stage_hud.frame_instance(next_level="StageBuy", radar_units_per_pixel=2),  # helicopters ride 200 out
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     {"name": "Terrain", "position": [-200, 0, -100],
      "components": [{"type": "Terrain", "size": [400, 20, 400], "resolution": 33},

@@ -30,15 +30,17 @@ def cooldown(button):
     return {"target": f"{FRAME}/{BUTTONS}/{button}/{button}Cooldown", "op": "SetActive", "arg": True}
 
 
-def frame_instance(next_level, bullet=GUN_ROUND, rocket=ROCKET, armed=()):
+def frame_instance(next_level, bullet=GUN_ROUND, rocket=ROCKET, armed=(), radar_units_per_pixel=1.25):
     """The stage template, its own camera off (the player's camera sees), won towards next_level.
 
-    `armed` names the buttons of UNARMED whose launchers the stage has."""
+    `armed` names the buttons of UNARMED whose launchers the stage has; the radar shows
+    `radar_units_per_pixel` × its radius of 100 pixels around the player."""
     overrides = {
         "Main Camera": {"active": False},
         "StageManager": {"ChangeLevel": {"Next_Level": next_level}},
         "RadarShower": {"TargetLock": {"cam": PLAYER_CAMERA},
-                        "OrvelDrawRadar": {"enabled": True, "center_of_radar_object": PLAYER}},
+                        "OrvelDrawRadar": {"enabled": True, "center_of_radar_object": PLAYER,
+                                           "zoom": radar_units_per_pixel}},
         "JoySickCirShower": {"JoystickCircle": {"RotateXobject": PLAYER_TURRET, "RotateYobject": PLAYER_GUN}},
         "ZoomHandler": {"zoom": {"cam": PLAYER_CAMERA}},
         "HUD/Indicators": {"EnemyIndicator": {"mainCamera": PLAYER_CAMERA}},
