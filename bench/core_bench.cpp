@@ -1,6 +1,8 @@
 // Engine core figures: hook dispatch, lookups, template copies and steady-frame allocations.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,8 +11,6 @@
 #include "engine/testing/world.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 struct Spinner : engine::Component {
     float angle = 0;
@@ -85,15 +85,5 @@ void BM_CopyTemplate(benchmark::State& state) {
 BENCHMARK(BM_CopyTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counting allocator: every allocation of the process passes here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

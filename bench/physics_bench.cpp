@@ -3,6 +3,8 @@
 // collects contact notifications; bare Bullet only steps. Prints the time ratio and
 // the allocations per step (ours through operator new, Bullet's through its allocator).
 #include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -21,24 +23,9 @@
 
 namespace {
 
-size_t g_news = 0;
 size_t g_bullet_allocs = 0;
 
 }  // namespace
-
-// GCC takes the replaced operators' malloc/free for a mismatch with new/delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    ++g_news;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -231,13 +218,13 @@ double g_ms_ours = 0, g_ms_bare = 0;
 template <class Scene>
 void measure(benchmark::State& state, Scene& scene, double& ms_per_step) {
     for (int i = 0; i < kWarmSteps; ++i) scene.step();
-    const size_t news = g_news, bullet = g_bullet_allocs;
+    const size_t news = g_allocations.load(), bullet = g_bullet_allocs;
     scene.events = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.step();
     const double steps = static_cast<double>(state.iterations());
     ms_per_step = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / steps;
-    state.counters["new/step"] = static_cast<double>(g_news - news) / steps;
+    state.counters["new/step"] = static_cast<double>(g_allocations.load() - news) / steps;
     state.counters["bt_alloc/step"] = static_cast<double>(g_bullet_allocs - bullet) / steps;
     state.counters["events/step"] = static_cast<double>(scene.events) / steps;
 }

@@ -6,6 +6,8 @@
 //   render_bench [--screenshot=PATH] [benchmark flags]   PATH: a PNG of the scene
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -28,8 +30,6 @@
 #include "engine/render/texture_recipes.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 using namespace engine;
 using namespace engine::render;
@@ -224,20 +224,6 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(2.0);
 
 }  // namespace
-
-// GCC takes the replaced operators' malloc/free for a mismatch with new/delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     std::string screenshot;

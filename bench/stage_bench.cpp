@@ -4,6 +4,8 @@
 // shots and blasts allocate when they happen, nothing else should).
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -29,8 +31,6 @@ void register_all();
 }
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 constexpr float kFrameTime = 1.0f / 60.0f;  // the headless runner's frame
 constexpr int kWarmFrames = 120;            // routes copied, first shots made
@@ -165,15 +165,5 @@ void BM_StageOne(benchmark::State& state) {
 BENCHMARK(BM_StageOne)->Arg(1)->Arg(10)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Counting allocator: every allocation of the process passes here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -299,27 +299,7 @@ objects = [
      "components": [{"type": "Terrain", "size": [400, 20, 400], "resolution": 33},
                     {"type": "TerrainCollider"}],
      "children": [prim("Ground", "plane", [200, 0, 200], [40, 1, 40], [0.58, 0.56, 0.4, 1])]},
-    {"name": "ShooterTankPowerFire", "tag": "Player", "position": [0, 0.6, -8],
-     "components": [{"type": "AudioSource", "play_on_awake": False}],
-     "children": [prim("Hull", "box", [0, 0, 0], [2.4, 1.0, 4.0], [0.3, 0.35, 0.25, 1]),
-                  # On the desktop a drag with the right button held looks around (the
-                  # left button belongs to the joystick and the fire buttons).
-                  {"name": "Turret", "position": [0, 1.6, 0],
-                   "components": [{"type": "MouseLook_Ov", "axes": 1, "sensitivityX": 3, "holdMouseButton": 1}],
-                   "children": [
-                       # Behind the sight, so the gunner's view is clear.
-                       prim("TurretBody", "box", [0, -0.45, -1.3], [1.8, 0.7, 2.0], [0.3, 0.35, 0.25, 1]),
-                       {"name": "Gun",
-                        "components": [{"type": "MouseLook_Ov", "axes": 2, "sensitivityY": 3, "holdMouseButton": 1}],
-                        "children": [
-                           {"name": "Main Camera", "tag": "MainCamera",
-                            "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"},
-                                           {"type": "AudioListener"}]},
-                           {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
-                            "components": [{"type": "TankRocketLauncher_Ov"}]},
-                           {"name": "KheibarRail", "position": [0, 0, 2],
-                            "components": [{"type": "KheibarShooter", "Missile": {"template": "stage1/Kheibar"}}]},
-                       ]}]}]},
+    stage_hud.player([0, 0.6, -8]),
     *stage_hud.frame_objects(),
     road_object("TruckRoad", TRUCK_ROAD, 6),
     road_object("TankRoad", TANK_ROAD, 7),

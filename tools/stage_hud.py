@@ -59,29 +59,40 @@ def frame_objects():
     return []
 
 
-# ---------------------------------------------------------------- the frame's test scene
-
 def _prim(name, mesh, pos, scale, tint):
     return {"name": name, "position": pos, "scale": scale,
             "components": [{"type": "MeshRenderer", "mesh": mesh, "material": "default", "tint": tint}]}
 
 
-def _player():
+def player(position):
+    """The player's launcher position: hull, turret (yaw) and gun (pitch) with the camera and
+    the launchers. On the desktop a drag with the right button held looks around (the left
+    button belongs to the joystick and the fire buttons)."""
     body = [0.3, 0.35, 0.25, 1]
-    return {"name": PLAYER, "tag": "Player", "position": [0, 0.6, 0],
+    return {"name": PLAYER, "tag": "Player", "position": position,
             "components": [{"type": "AudioSource", "play_on_awake": False}],
             "children": [_prim("Hull", "box", [0, 0, 0], [2.4, 1.0, 4.0], body),
-                         {"name": "Turret", "position": [0, 1.6, 0], "children": [
-                             {"name": "Gun", "children": [
-                                 {"name": "Main Camera", "tag": "MainCamera",
-                                  "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"},
-                                                 {"type": "AudioListener"}]},
-                                 {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
-                                  "components": [{"type": "TankRocketLauncher_Ov"}]},
-                                 {"name": "KheibarRail", "position": [0, 0, 2],
-                                  "components": [{"type": "KheibarShooter",
-                                                  "Missile": {"template": "stage1/Kheibar"}}]}]}]}]}
+                         {"name": "Turret", "position": [0, 1.6, 0],
+                          "components": [{"type": "MouseLook_Ov", "axes": 1, "sensitivityX": 3,
+                                          "holdMouseButton": 1}],
+                          "children": [
+                              # Behind the sight, so the gunner's view is clear.
+                              _prim("TurretBody", "box", [0, -0.45, -1.3], [1.8, 0.7, 2.0], body),
+                              {"name": "Gun",
+                               "components": [{"type": "MouseLook_Ov", "axes": 2, "sensitivityY": 3,
+                                               "holdMouseButton": 1}],
+                               "children": [
+                                   {"name": "Main Camera", "tag": "MainCamera",
+                                    "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"},
+                                                   {"type": "AudioListener"}]},
+                                   {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
+                                    "components": [{"type": "TankRocketLauncher_Ov"}]},
+                                   {"name": "KheibarRail", "position": [0, 0, 2],
+                                    "components": [{"type": "KheibarShooter",
+                                                    "Missile": {"template": "stage1/Kheibar"}}]}]}]}]}
 
+
+# ---------------------------------------------------------------- the frame's test scene
 
 # One enemy of each radar kind, named by the radar's prefixes; the last two are off screen,
 # behind on the left and ahead on the right.
@@ -105,7 +116,7 @@ def hud_test_scene():
                for i, x in enumerate([-60, -30, 0, 30, 60])]
     ground = _prim("Ground", "plane", [0, 0, 0], [400, 1, 400], [0.42, 0.46, 0.3, 1])
     sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]}
-    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, _player(), *enemies, *bunkers]}
+    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, player([0, 0.6, 0]), *enemies, *bunkers]}
 
 
 if __name__ == "__main__":
