@@ -43,15 +43,8 @@ protected:
         return o;
     }
     const std::vector<engine::GuiDrawCommand>& drawn() { return world.service<engine::GuiSystem>()->draw_list(); }
-    engine::RecordingAudioOutput& audio_out() {
-        return dynamic_cast<engine::RecordingAudioOutput&>(engine::audio(world).output());
-    }
-    void add_clip(const std::string& name, float seconds = 0.1f) {
-        engine::AudioClip c;
-        c.name = name;
-        c.samples.assign(static_cast<size_t>(44100 * seconds), 0.1f);
-        engine::audio(world).add_clip(std::move(c));
-    }
+    engine::RecordingAudioOutput& audio_out() { return world.recorded_audio(); }
+    void add_clip(const std::string& name, float seconds = 0.1f) { world.add_clip(name, seconds); }
 
     std::unique_ptr<engine::testing::World> world_;
     engine::testing::World& world;

@@ -134,15 +134,8 @@ protected:
     bool canvas_on(const std::string& o) { return world.object(o).get_component<engine::Canvas>()->enabled(); }
     bool image_on(const std::string& o) { return world.object(o).get_component<engine::Image>()->enabled(); }
     engine::Input& input() { return *world.service<engine::Input>(); }
-    engine::RecordingAudioOutput& audio_out() {
-        return dynamic_cast<engine::RecordingAudioOutput&>(engine::audio(world).output());
-    }
-    void add_clip(const std::string& name, float seconds = 0.5f) {
-        engine::AudioClip c;
-        c.name = name;
-        c.samples.assign(static_cast<size_t>(44100 * seconds), 0.1f);
-        engine::audio(world).add_clip(std::move(c));
-    }
+    engine::RecordingAudioOutput& audio_out() { return world.recorded_audio(); }
+    void add_clip(const std::string& name, float seconds = 0.5f) { world.add_clip(name, seconds); }
 
     std::unique_ptr<engine::testing::World> world_;
     engine::testing::World& world;

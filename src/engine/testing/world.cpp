@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio_output.h"
+
 namespace engine::testing {
 
 World::World(WorldOptions options) : engine::World(std::move(options)) {}
@@ -20,6 +23,17 @@ SceneObject& World::object(std::string_view name) const {
     SceneObject* o = find(name);
     if (!o) throw MissingReference("no active object named \"" + std::string(name) + "\"");
     return *o;
+}
+
+RecordingAudioOutput& World::recorded_audio() {
+    return dynamic_cast<RecordingAudioOutput&>(audio(*this).output());
+}
+
+void World::add_clip(const std::string& name, float seconds) {
+    AudioClip c;
+    c.name = name;
+    c.samples.assign(static_cast<size_t>(44100 * seconds), 0.1f);
+    audio(*this).add_clip(std::move(c));
 }
 
 }  // namespace engine::testing

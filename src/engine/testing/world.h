@@ -1,8 +1,13 @@
 #pragma once
 // A world for tests: in-memory store, fixed seed, frame stepping helpers.
+#include <string>
 #include <string_view>
 
 #include "engine/world.h"
+
+namespace engine {
+class RecordingAudioOutput;
+}
 
 namespace engine::testing {
 
@@ -16,6 +21,10 @@ public:
     void step_seconds(float seconds, float seconds_per_frame = frame_time);
     // The active object of that name; throws MissingReference if there is none.
     SceneObject& object(std::string_view name) const;
+    // The sound output of a headless world, which records what was played.
+    RecordingAudioOutput& recorded_audio();
+    // A steady mono clip of `seconds` under `name`, for components that play clips by name.
+    void add_clip(const std::string& name, float seconds);
 };
 
 }  // namespace engine::testing
