@@ -300,7 +300,6 @@ objects = [
                     {"type": "TerrainCollider"}],
      "children": [prim("Ground", "plane", [200, 0, 200], [40, 1, 40], [0.58, 0.56, 0.4, 1])]},
     stage_hud.player([0, 0.6, -8]),
-    *stage_hud.frame_objects(),
     road_object("TruckRoad", TRUCK_ROAD, 6),
     road_object("TankRoad", TANK_ROAD, 7),
     *[route_holder(name, points) for name, (points, _) in HELI_ROUTES.items()],

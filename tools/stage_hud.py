@@ -54,11 +54,6 @@ def frame_instance(next_level, bullet=GUN_ROUND, rocket=ROCKET, armed=(), radar_
     return {"instance": "stage/StageFrame", "overrides": overrides}
 
 
-def frame_objects():
-    """The HUD objects a stage adds beside the template: none, all of them live in it now."""
-    return []
-
-
 def _prim(name, mesh, pos, scale, tint):
     return {"name": name, "position": pos, "scale": scale,
             "components": [{"type": "MeshRenderer", "mesh": mesh, "material": "default", "tint": tint}]}
