@@ -21,6 +21,8 @@
 #include "engine/store.h"
 #include "engine/testing/world.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -61,9 +63,7 @@ TEST(AutoplaySteering, TheKnobTurnsTheViewOntoThePointAndSettles) {
     engine::register_engine_components();
     game::register_all();
     for (const Case& c : cases) {
-        engine::WorldOptions wo;
-        wo.assets = SEPAR_ASSET_DIR;
-        engine::testing::World world(std::move(wo));
+        engine::testing::World world(game_assets());
         engine::install_headless(world);
         engine::Input& input = *world.service<engine::Input>();
         input.set_screen_size(1280, 720);

@@ -20,6 +20,8 @@
 #include "hud/OrvelDrawRadar.h"
 #include "state/PauseManagerOrvel.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -43,9 +45,7 @@ protected:
         game::register_all();
         hud::EnemyIndicator::enemies.clear();
         state::PauseManagerOrvel::IsPaused = false;
-        engine::WorldOptions o;
-        o.assets = SEPAR_ASSET_DIR;
-        world = std::make_unique<engine::testing::World>(std::move(o));
+        world = std::make_unique<engine::testing::World>(game_assets());
         std::string error;
         context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
         if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;

@@ -13,6 +13,8 @@
 #include "engine/render/screenshot.h"
 #include "engine/testing/world.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -21,11 +23,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-engine::WorldOptions game_assets() {
-    engine::WorldOptions o;
-    o.assets = SEPAR_ASSET_DIR;
-    return o;
-}
 
 struct Registered {
     Registered() {

@@ -10,17 +10,13 @@
 #include "engine/render/scene/camera.h"
 #include "engine/testing/world.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
 
 namespace controls::test {
-
-inline engine::WorldOptions options() {
-    engine::WorldOptions o;
-    o.assets = SEPAR_ASSET_DIR;
-    return o;
-}
 
 inline bool register_game() {
     engine::register_engine_components();
@@ -49,7 +45,7 @@ protected:
     static float signed_deg(float a) { return engine::delta_angle(0, a); }
 
     bool registered_ = register_game();
-    engine::testing::World world{options()};
+    engine::testing::World world{game_assets()};
 };
 
 }  // namespace controls::test

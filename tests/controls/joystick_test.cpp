@@ -353,7 +353,7 @@ TEST(ControlsVirtualAxes, OnScreenAxisKeysAndControllerStickTurnJoyStickNew) {
     };
     for (const Case c : {Case{"screen", 0.5f}, Case{"controller", 1.0f}, Case{"controller", -1.0f}}) {
         register_game();
-        engine::testing::World world{options()};
+        engine::testing::World world{game_assets()};
         engine::install_headless(world);
         engine::SceneObject& x = world.create("Yaw");
         engine::SceneObject& y = world.create("Pitch");
@@ -381,7 +381,7 @@ TEST(ControlsVirtualAxes, TheFloatingPlayerIsPushedByTheAxesAndHarderWithBoost) 
     };
     for (const Case c : {Case{false, {0.25f, -0.5f}}, Case{true, {0.5f, -1.0f}}}) {
         register_game();
-        engine::testing::World world{options()};
+        engine::testing::World world{game_assets()};
         engine::install_headless(world);
         engine::SceneObject& player = world.create("Player");
         auto& body = world.add<engine::Rigidbody2D>(player);

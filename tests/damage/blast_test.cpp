@@ -14,6 +14,8 @@
 #include "engine/physics/components/physics_3d_system.h"
 #include "platform/device.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -38,9 +40,7 @@ public:
         engine::register_engine_components();
         game::register_all();
         engine::registry().add<BlastReceiver>("BlastReceiver");
-        engine::WorldOptions o;
-        o.assets = SEPAR_ASSET_DIR;
-        return std::make_unique<engine::testing::World>(std::move(o));
+        return std::make_unique<engine::testing::World>(game_assets());
     }
     BlastReceiver& victim(float x, int colliders = 1) {
         engine::SceneObject& o = world.create("Victim");

@@ -14,6 +14,8 @@
 #include "missiles/TankRocketLauncher_Ov.h"
 #include "platform/RtlText.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -42,10 +44,7 @@ public:
     static std::unique_ptr<engine::testing::World> make(bool dev_keys) {
         engine::register_engine_components();
         game::register_all();
-        engine::WorldOptions o;
-        o.assets = SEPAR_ASSET_DIR;
-        o.dev_keys = dev_keys;
-        return std::make_unique<engine::testing::World>(std::move(o));
+        return std::make_unique<engine::testing::World>(game_assets(dev_keys));
     }
 
     void counter(const std::string& name, int n) { set_counter(name, std::to_string(n)); }

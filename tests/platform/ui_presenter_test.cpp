@@ -20,6 +20,8 @@
 #include "engine/ui/canvas.h"
 #include "platform/RtlText.h"
 
+#include "game_assets.h"
+
 namespace platform {
 void register_components();
 namespace {
@@ -48,16 +50,11 @@ constexpr int screen_w = 320, screen_h = 160;
 
 class UiPresenterTest : public ::testing::Test, Registered {
 protected:
-    UiPresenterTest() : world(with_assets()) {
+    UiPresenterTest() : world(game_assets()) {
         engine::install_headless(world);
         world.service<engine::Input>()->set_screen_size(screen_w, screen_h);
     }
 
-    static engine::WorldOptions with_assets() {
-        engine::WorldOptions o;
-        o.assets = SEPAR_ASSET_DIR;
-        return o;
-    }
     // A pixel-sized canvas with its children, laid out by a step.
     void load_canvas(const std::string& children) {
         world.load_objects(R"([{"name": "Canvas", "components": [{"type": "Canvas", "ui_scale_mode": 0}],

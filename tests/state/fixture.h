@@ -14,6 +14,8 @@
 #include "state/CoinHolder.h"
 #include "state/PauseManagerOrvel.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -27,14 +29,9 @@ inline void register_all() {
 
 class StateTest : public ::testing::Test {
 protected:
-    StateTest() : StateTest(with_assets()) {}
+    StateTest() : StateTest(game_assets()) {}
     explicit StateTest(engine::WorldOptions options) : world_(make(std::move(options))), world(*world_) {}
 
-    static engine::WorldOptions with_assets() {
-        engine::WorldOptions o;
-        o.assets = SEPAR_ASSET_DIR;  // the clips the components play
-        return o;
-    }
     static std::unique_ptr<engine::testing::World> make(engine::WorldOptions options) {
         register_all();
         CoinHolder::myCoins = 0;

@@ -11,6 +11,8 @@
 #include "engine/registry.h"
 #include "engine/testing/world.h"
 
+#include "game_assets.h"
+
 namespace game {
 void register_all();
 }
@@ -28,13 +30,7 @@ class MoverTest : public ::testing::Test {
 protected:
     static constexpr float kStep = engine::Time::physics_step;
 
-    explicit MoverTest(bool dev_keys = false) : world(options(dev_keys)) { engine::install_headless(world); }
-    static engine::WorldOptions options(bool dev_keys) {
-        engine::WorldOptions o;
-        o.assets = SEPAR_ASSET_DIR;
-        o.dev_keys = dev_keys;
-        return o;
-    }
+    explicit MoverTest(bool dev_keys = false) : world(game_assets(dev_keys)) { engine::install_headless(world); }
 
     // One frame holding exactly one physics step.
     void physics_steps(int n = 1) { world.step(n, kStep); }

@@ -11,19 +11,16 @@
 #include "engine/log.h"
 #include "engine/testing/world.h"
 
+#include "game_assets.h"
+
 namespace engine {
 namespace {
 
-WorldOptions real_assets() {
-    WorldOptions o;
-    o.assets = SEPAR_ASSET_DIR;
-    return o;
-}
 
 class AudioComponents : public ::testing::Test {
 protected:
     bool registered = (register_engine_audio(), true);  // before the world is built
-    testing::World world{real_assets()};
+    testing::World world{game_assets()};
     AudioSystem& audio_system = install_audio(world);
     RecordingAudioOutput& out = static_cast<RecordingAudioOutput&>(audio_system.output());
 

@@ -10,19 +10,16 @@
 #include "engine/render/scene/rendering.h"
 #include "engine/testing/world.h"
 
+#include "game_assets.h"
+
 namespace engine {
 namespace {
 
-WorldOptions real_assets() {
-    WorldOptions o;
-    o.assets = SEPAR_ASSET_DIR;
-    return o;
-}
 
 class CollectScene : public ::testing::Test {
 protected:
     bool registered = (register_engine_rendering(), true);  // before the world is built
-    testing::World world{real_assets()};
+    testing::World world{game_assets()};
     RenderSystem& rendering = install_rendering(world);
     render::RenderFrame frame;
 
