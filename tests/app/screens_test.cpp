@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-
 struct Registered {
     Registered() {
         engine::register_engine_components();

@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-
 class AudioComponents : public ::testing::Test {
 protected:
     bool registered = (register_engine_audio(), true);  // before the world is built

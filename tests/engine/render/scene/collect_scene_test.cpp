@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-
 class CollectScene : public ::testing::Test {
 protected:
     bool registered = (register_engine_rendering(), true);  // before the world is built
