@@ -72,7 +72,8 @@ public:
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
         if (e.id == 406) here().fail("expected a number within the range of a double, got " + token);
         // The parser's own message gives the line and column.
-        throw JsonError(std::string(source_), "", std::string("malformed JSON: ") + e.what());
+        throw JsonError(std::string(source_), JsonWhere::root(source_, style_).path,
+                        std::string("malformed JSON: ") + e.what());
     }
 
 private:
