@@ -84,7 +84,7 @@ int run(const Options& options) {
         } else if (options.headless || !run_window(world, options, error, player ? &*player : nullptr)) {
             if (!options.headless) {
                 std::fprintf(stderr,
-                             "separ: no window: %s.\n"
+                             "separ: no display was found: %s.\n"
                              "separ: without a display, play headless (--headless, e.g. --headless --autoplay "
                              "--seconds 60), take a screenshot (--screenshot out.png --frames 30), or start a "
                              "virtual display (xvfb-run -a ./play)\n",

@@ -1,5 +1,8 @@
 #include "engine/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -96,6 +99,24 @@ void log_once(std::string_view key, LogLevel level, std::string_view message) {
     static std::unordered_set<std::string> seen;
     if (!seen.insert(std::string(key)).second) return;
     log(level, message);
+}
+
+QuietStderr::QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+        if (saved_ >= 0) close(saved_);
+        saved_ = -1;
+    }
+    if (null >= 0) close(null);
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
 }
 
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }

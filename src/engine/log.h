@@ -25,6 +25,19 @@ std::string cut_text(std::string_view text, size_t max_bytes);
 // Logs a message only the first time its key is seen in this process.
 void log_once(std::string_view key, LogLevel level, std::string_view message);
 
+// While alive, standard error goes to /dev/null: for libraries that print their own
+// lines (sound and display back ends probing for devices) where one line of ours says it.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // While a capture is alive, lines are kept in `lines` instead of being printed.
 class LogCapture {
 public:

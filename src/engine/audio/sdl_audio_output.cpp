@@ -3,10 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -15,27 +12,6 @@ namespace engine {
 namespace {
 // SDL_mixer has one device per process; only one output may hook into it.
 std::atomic<bool> g_device_taken{false};
-
-// Points standard error at /dev/null; returns the descriptor to restore (-1: unchanged).
-int quiet_stderr() {
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
-        if (saved >= 0) close(saved);
-        if (null >= 0) close(null);
-        return -1;
-    }
-    close(null);
-    return saved;
-}
-
-void restore_stderr(int saved) {
-    if (saved < 0) return;
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-}
 
 // Once per output, i.e. once per run: every later call is silently served.
 void report_silent(const std::string& why) {
@@ -50,13 +26,13 @@ SdlAudioOutput::SdlAudioOutput() {
     }
     // Without a sound card the sound libraries print their own lines on standard error;
     // report_silent() says it in one line of ours instead.
-    const int saved_stderr = quiet_stderr();
+    std::optional<QuietStderr> quiet(std::in_place);
     sdl_audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // No format changes allowed: SDL converts if the hardware wants another one, so
     // the hook always receives float stereo at our rate.
     const bool opened =
         sdl_audio_ && Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) == 0;
-    restore_stderr(saved_stderr);
+    quiet.reset();
     if (!opened) {
         report_silent(SDL_GetError());
         if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
