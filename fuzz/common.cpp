@@ -19,8 +19,14 @@ namespace fs = std::filesystem;
 
 const fs::path& scratch_assets() {
     static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() / ("separ-fuzz-" + std::to_string(getpid()));
+        // Memory-backed when the system has it: opening files is most of a small input's time.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        const fs::path d = base / ("separ-fuzz-" + std::to_string(getpid()));
         const fs::path real = SEPAR_ASSET_DIR;
+        fs::remove_all(d);  // left by an earlier process of the same id
         fs::create_directories(d / "templates" / "fuzz");
         fs::create_directories(d / "scenes");
         for (const char* sub : {"clips", "textures", "materials", "animations", "build.json"})

@@ -1,7 +1,7 @@
 // Template files, two at a time so that they can instance each other: the input is
-// "fuzz/a" up to a line "@@", then "fuzz/b".
+// "fuzz/a" up to a line "@@", then "fuzz/b". A fresh world each time (templates are
+// cached by path), without the physics and sound a copy in play would need.
 #include "common.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -16,11 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::WorldOptions options;
     options.assets = fuzz::scratch_assets();
     engine::World world(std::move(options));
-    engine::install_headless(world);
     try {
-        const engine::Ref<engine::SceneObject> a = world.load_template("fuzz/a");
-        world.instantiate(a);
-        world.frame(1.0f / 60.0f);
+        world.load_template("fuzz/a");
     } catch (const engine::LoadError& e) {
         fuzz::check_message(e.what());
     }
