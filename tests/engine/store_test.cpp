@@ -392,6 +392,7 @@ struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 const Damage kDamages[] = {
     {"garbage",
