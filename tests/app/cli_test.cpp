@@ -148,6 +148,21 @@ TEST(CliOptions, AutoplayTakesAnOptionalHand) {
     }
 }
 
+// The sound libraries print their own complaints when there is no card; the game says it once.
+TEST_F(Cli, WithoutASoundCardOneLineSaysSo) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (std::filesystem::exists("/proc/asound/card0")) GTEST_SKIP() << "this machine has a sound card";
+    const RunResult r = run_separ("--frames 30 --data-dir " + data.string(),
+                                  "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a ");
+    if (r.out.find("no display was found") != std::string::npos) GTEST_SKIP() << "no display reached: " << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    size_t lines = 0;
+    for (size_t at = r.out.find("no sound device"); at != std::string::npos; at = r.out.find("no sound device", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << r.out;
+}
+
 TEST_F(Cli, AnUnknownSceneIsNamedAndFails) {
     RunResult r = run_separ("--headless --frames 1 --scene NoSuchScene --data-dir " + data.string());
     EXPECT_NE(r.code, 0);
