@@ -36,8 +36,6 @@ int scaled(int a, long long b, int c) {
 
 void LifeBar::on_create() {
     engine::World& w = world();
-    const engine::Vec2 screen = engine::ui_screen_size(w);
-    center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
     cam = w.find_with_tag("MainCamera");
     if (EnemyHealth* health = get_component<EnemyHealth>()) maxHealth = curHealth = health->health;
     if (w.scene_name() != "UI_New")
@@ -47,7 +45,9 @@ void LifeBar::on_create() {
 void LifeBar::on_frame() {
     engine::SceneObject* camera = cam.get();
     if (!camera) return;
+    // The screen's current size: a resize or a switch to full screen moves the crosshair.
     const engine::Vec2 screen = engine::ui_screen_size(world());
+    center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
     const std::optional<engine::Vec3> at = world_to_screen_point(*camera, transform().position(), screen);
     EnemyHealth* health = living_health(&object());
     // Nothing behind the camera, and nothing for a target already destroyed.

@@ -119,6 +119,56 @@ TEST_F(BlastWave, CounterComponentsAreTestedKheibarRocketKhordadDrone) {
     }
 }
 
+// A projectile's components go one after another at removal; the blast keeps the bar it
+// read when the projectile was made, whether its counter comes before or after it.
+TEST_F(BlastWave, ThePowerBarHoldsWhateverOrderTheCounterComesIn) {
+    world.store().set_int("RocketPowerBar", 10);
+    for (const bool counter_first : {true, false}) {
+        SCOPED_TRACE(counter_first ? "counter first" : "blast first");
+        engine::SceneObject& o = world.create("Rocket");
+        if (counter_first) world.add<mission::RocketCounter>(o);
+        WaveOfExplosionDistance& w = world.add<WaveOfExplosionDistance>(o);
+        if (!counter_first) world.add<mission::RocketCounter>(o);
+        BlastReceiver& v = victim(0);
+        explode(w);
+        EXPECT_EQ(v.taken, std::vector<int>{200});
+        world.remove(v.object());
+        world.step();
+    }
+}
+
+// A stored level below 0 counts as 0, and no blast heals: a real target keeps its health
+// or loses some, and the score never falls.
+TEST_F(BlastWave, ANegativeLevelCountsAsZeroAndNothingHeals) {
+    engine::SceneObject& score = world.create("Emtiaz");
+    world.add<platform::RtlText>(score).set_number(0);
+    struct Case {
+        int bar;
+        float damageByDistance;
+        int health_after;
+        int score_after;
+    };
+    for (const Case c : {Case{-5, 100, 400, 1000}, Case{-25, 100, 400, 1000}, Case{INT_MIN, 100, 400, 1000},
+                         Case{0, -50, 500, 0}}) {
+        SCOPED_TRACE(std::to_string(c.bar) + ", " + std::to_string(c.damageByDistance));
+        score.get_component<platform::RtlText>()->set_number(0);
+        world.store().set_int("KheibarPowerBar", c.bar);
+        engine::SceneObject& tank = world.create("Tank");
+        auto& health = world.add<EnemyHealth>(tank);
+        health.health = 500;
+        world.add<engine::SphereCollider>(tank).radius = 0.1f;
+        engine::SceneObject& o = world.create("KheibarWarHead");
+        world.add<mission::KheibarCounter>(o);
+        WaveOfExplosionDistance& w = world.add<WaveOfExplosionDistance>(o);
+        w.damageByDistance = c.damageByDistance;
+        explode(w);
+        EXPECT_EQ(health.health, c.health_after);
+        EXPECT_EQ(mission::read_counter(&score), c.score_after);
+        world.remove(tank);
+        world.step();
+    }
+}
+
 TEST_F(BlastWave, EachColliderInRangeReceivesTheBlast) {
     BlastReceiver& v = victim(1, 3);
     explode(warhead());

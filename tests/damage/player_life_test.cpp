@@ -207,6 +207,26 @@ TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedOrOnceDestroyed) {
     EXPECT_TRUE(drawn().empty());
 }
 
+// The crosshair is the middle of the screen as it is now: after a resize or a switch to
+// full screen the bar of the target under it still shows, where the target is.
+TEST_F(LifeBarDraw, TheBarFollowsTheScreenThroughAResize) {
+    LifeBar& bar = bar_at({0, 0, 10});
+    world.step();
+    ASSERT_TRUE(bar.available);
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1920, 1080}, Size{800, 600}, Size{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        input().set_screen_size(s.w, s.h);
+        world.step();
+        EXPECT_TRUE(bar.available);
+        ASSERT_EQ(drawn().size(), 2u);
+        EXPECT_EQ(drawn()[0].rect.x, s.w / 2 + 10.0f);
+        EXPECT_EQ(drawn()[0].rect.y, s.h / 2 - 20.0f);
+    }
+}
+
 TEST_F(LifeBarDraw, AZeroMaximumDrawsNoRedPart) {
     LifeBar& bar = bar_at({0, 0, 10}, 0);
     bar.object().get_component<EnemyHealth>()->health = 5;  // alive, but the maximum read at creation was 0
