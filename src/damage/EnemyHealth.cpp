@@ -65,7 +65,7 @@ void EnemyHealth::checkHealth() {
     const engine::Vec3 position = transform().position();
 
     if (own.compare_tag("Enemy")) {
-        mission::add_to_counter(w.find("EnemyNumber"), -1);
+        mission::take_from_counter(w.find("EnemyNumber"), 1);
         // A big ship keeps the component to run its explosions; dead_ already refuses damage.
         if (!big_ship) w.remove(*this);
     }

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "mission/counter_text.h"
+#include "mission/results.h"
 #include "state/PauseManagerOrvel.h"
 
 namespace damage {
@@ -36,10 +37,15 @@ int scaled(int a, long long b, int c) {
 
 void LifeBar::on_create() {
     engine::World& w = world();
+    mission::target_came_into_play(w);
     cam = w.find_with_tag("MainCamera");
     if (EnemyHealth* health = get_component<EnemyHealth>()) maxHealth = curHealth = health->health;
     if (w.scene_name() != "UI_New")
         if (engine::SceneObject* t = w.find("Tozihat")) Tozihat = t->get_component<platform::RtlText>();
+}
+
+void LifeBar::on_removed(engine::RemoveReason reason) {
+    if (reason == engine::RemoveReason::SceneUnload) mission::targets_unloaded(world());
 }
 
 void LifeBar::on_frame() {

@@ -108,6 +108,37 @@ TEST_F(LifePlayer, LosingTheLifeFailsTheStageAndLoadsTheEquipmentScreenAfterEigh
     EXPECT_EQ(world.time().scale(), 1.0f);
 }
 
+// A hit bigger than the life left shows 0, never a negative life, and fails the stage;
+// targets that came into play after the start (spawned or switched on) are counted, so
+// the destroyed count is what the player destroyed.
+TEST_F(LifePlayer, ABigHitLeavesZeroLifeAndTheResultsCountTargetsThatCameLater) {
+    flags("False", "False");
+    load_frame();
+    targets(12);
+    engine::SceneObject& waiting = world.create("Waiting");
+    waiting.set_active(false);
+    waiting.set_tag("Enemy");
+    world.add<EnemyHealth>(waiting).health = 100;
+    world.add<LifeBar>(waiting);
+    engine::SceneObject& player = world.create("Tank");
+    player.set_tag("Player");
+    world.step();
+    target("Spawned1");
+    engine::SceneObject& spawned = target("Spawned2");
+    waiting.set_active(true);
+    world.step();
+    auto* h = spawned.get_component<EnemyHealth>();
+    h->destroyer_tag = "ScudTag";
+    h->ApplyDamage();
+    world.step();
+    enemy_shell("Shell", {0, 0, 3}).Damage = 1015;
+    world.step(2);  // the hit, then the life watcher's look
+    EXPECT_EQ(life(), "0");
+    ASSERT_TRUE(image_on("Failed_Mission"));
+    EXPECT_EQ(text("TedadTajhizat"), "15");
+    EXPECT_EQ(text("TedadMonhademShodeh"), "1");
+}
+
 TEST_F(LifePlayer, TheWayOutDoesNotDependOnTheResultsScreen) {
     engine::SceneObject& life = world.create("Life");
     world.add<platform::RtlText>(world.create("LifeText", &life)).set_text("5");
