@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../mission/stage_fixture.h"
+#include "damage/ExplosionController.h"
 #include "damage/ExplosiveObject.h"
 #include "damage/MeshBreaker.h"
 #include "damage/ShockOnExplosionSangar.h"
@@ -228,6 +229,34 @@ TEST_F(BlastWave, FireHolderGoesAfterATenthOfASecond) {
     EXPECT_NE(world.find("ExpHolder"), nullptr);
     world.step_seconds(0.15f);
     EXPECT_EQ(world.find("ExpHolder"), nullptr);
+}
+
+// Two fireballs of one material, set off half a second apart, each show their own growth;
+// the material every other renderer draws is left alone.
+TEST_F(BlastWave, OverlappingFireballsEachGrowTheirOwnProgress) {
+    auto fireball = [&](const char* name) -> ExplosionController& {
+        engine::SceneObject& o = world.create(name);
+        world.add<engine::MeshRenderer>(o).set_material(engine::MaterialRef("unlit"));
+        auto& c = world.add<ExplosionController>(o);
+        c.duration = 1;
+        return c;
+    };
+    ExplosionController& first = fireball("Fireball1");
+    ExplosionController& second = fireball("Fireball2");
+    auto progress = [&](ExplosionController& c) {
+        return c.get_component<engine::MeshRenderer>()->drawn_material()->floats.get("_Progress", -1);
+    };
+    first.Explode();
+    world.step_seconds(0.5f);
+    second.Explode();
+    world.step_seconds(0.1f);
+    EXPECT_GT(progress(first), 0.55f);   // about 0.65 at 0.6 s of 1
+    EXPECT_LT(progress(second), 0.15f);  // about 0.03 at 0.1 s
+    EXPECT_GE(progress(second), 0.0f);
+    world.step_seconds(1.0f);
+    EXPECT_EQ(progress(first), 1.0f);
+    EXPECT_EQ(progress(second), 1.0f);
+    EXPECT_EQ(engine::MaterialRef("unlit").shared(world)->floats.get("_Progress", -1), -1.0f);
 }
 
 // Barrels on layer 19, the blast mask.
