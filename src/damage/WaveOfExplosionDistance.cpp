@@ -45,7 +45,12 @@ void WaveOfExplosionDistance::read_power() {
 void WaveOfExplosionDistance::on_create() { read_power(); }
 
 void WaveOfExplosionDistance::on_removed(engine::RemoveReason reason) {
-    if (reason != engine::RemoveReason::Gameplay) return;
+    if (reason == engine::RemoveReason::Gameplay) Explode();
+}
+
+void WaveOfExplosionDistance::Explode() {
+    if (exploded_) return;
+    exploded_ = true;
     engine::World& w = world();
     const engine::Vec3 at = transform().position();
     std::vector<engine::Collider*>& found = scratch();
@@ -82,7 +87,8 @@ void WaveOfExplosionDistance::describe(engine::Describe<WaveOfExplosionDistance>
         .field("damageByDistance", &WaveOfExplosionDistance::damageByDistance)
         .field("targetMask", &WaveOfExplosionDistance::targetMask)
         .field("explosionHolder", &WaveOfExplosionDistance::explosionHolder)
-        .field("powerOfExplosion", &WaveOfExplosionDistance::powerOfExplosion);
+        .field("powerOfExplosion", &WaveOfExplosionDistance::powerOfExplosion)
+        .op("Explode", &WaveOfExplosionDistance::Explode);
 }
 
 }  // namespace damage

@@ -24,7 +24,11 @@ public:
     int powerOfExplosion = 0;  // upgrade level of the weapon's power bar
 
     void on_create();
+    // At the removal in play, unless it has already acted.
     void on_removed(engine::RemoveReason reason);
+    // Acts now, once: for an object that explodes before it goes (a fuel barrel, whose
+    // removal waits for its sound).
+    void Explode();
 
     // The damage at distance d for power level `power` (whole, saturated to 32 bits, never
     // below 0; a level below 0 counts as 0).
@@ -35,6 +39,7 @@ public:
 private:
     void read_power();
     void make_fire_holder();
+    bool exploded_ = false;
 };
 
 }  // namespace damage

@@ -1,6 +1,7 @@
 // Blast waves of the player's projectiles and the explosive barrels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -312,6 +313,23 @@ TEST_F(BlastBarrel, ChainReactionUnlessAWallShields) {
             world.step();
         }
     }
+}
+
+// A stage 1 fuel barrel's blast wave hurts at the explosion, not when the barrel's sound
+// ends; the barrel itself still waits for its sound before it goes.
+TEST_F(BlastWave, AFuelBarrelsWaveActsAtTheExplosion) {
+    world.load_scene_now("stage1");
+    engine::SceneObject& barrel = world.object("FuelBarrel1");
+    BlastReceiver& v = victim(0);
+    v.transform().set_position(barrel.transform().position() + engine::Vec3(0, 2, 0));
+    world.step();
+    barrel.get_component<ExplosiveObject>()->ApplyDamage(1);
+    world.step_seconds(0.3f);  // the fuse is 0.2 s; the next barrel's is not out yet
+    EXPECT_EQ(v.taken, std::vector<int>{100});
+    EXPECT_NE(world.find("FuelBarrel1"), nullptr);
+    world.step_seconds(2.0f);
+    EXPECT_EQ(world.find("FuelBarrel1"), nullptr);
+    EXPECT_EQ(std::count(v.taken.begin(), v.taken.end(), 100), 1) << "the removal does not blast again";
 }
 
 TEST_F(BlastWave, SangarPushNeverTowardsPositiveX) {
