@@ -214,6 +214,45 @@ TEST_F(HomingWarning, FirstMissileInsideOwnsTheWarningUntilItGoes) {
     EXPECT_EQ(text(), "موشک فاصله 90متر");
 }
 
+// A missile that commits to its line gives the display up at once, so a second one, still
+// homing, warns with its own distance instead of a frozen one.
+TEST_F(HomingWarning, ACommittedMissileHandsTheWarningToOneStillHoming) {
+    newHominEnemy& first = enemy({0, 0, 60}, "First");
+    newHominEnemy& second = enemy({0, 0, 90}, "Second");
+    first.MissileSpeed = second.MissileSpeed = 0;
+    physics_steps();
+    ASSERT_TRUE(first.thisdone);
+    EXPECT_EQ(text(), "موشک فاصله 60متر");
+    first.transform().set_position({0, 0, 45});  // inside 50: it commits
+    physics_steps();
+    EXPECT_TRUE(first.LostMissile);
+    EXPECT_FALSE(first.thisdone);
+    EXPECT_TRUE(second.thisdone);
+    EXPECT_TRUE(blinker->enabled());
+    EXPECT_EQ(text(), "موشک فاصله 90متر");
+    second.transform().set_position({0, 0, 70});
+    physics_steps();
+    EXPECT_EQ(text(), "موشک فاصله 70متر");
+}
+
+// A Kheibar launch shows its message even after an enemy warning ended and its blinker
+// left the text hidden.
+TEST_F(HomingWarning, AKheibarLaunchMessageShowsAfterAnEarlierWarningEnded) {
+    enemy({0, 0, 80}, "Only");
+    physics_steps();
+    ASSERT_TRUE(blinker->enabled());
+    world.remove(world.object("Only"));
+    physics_steps(2);
+    auto* shown = world.object("Hoshdar").get_component<platform::RtlText>();
+    ASSERT_FALSE(blinker->enabled());
+    ASSERT_FALSE(shown->enabled());
+    engine::SceneObject& t = at("Target", {0, 0, 300});
+    missile<newHomingKheibarShekan>({0, 0, 0}, &t, "Kheibar1").WarningMessage = "خیبر شلیک شد";
+    physics_steps();
+    EXPECT_EQ(text(), "خیبر شلیک شد");
+    EXPECT_TRUE(shown->enabled());
+}
+
 TEST_F(HomingWarning, MissileThatLosesItsTargetGivesUpTheWarning) {
     newHominEnemy& e = enemy({0, 0, 80}, "Only");
     physics_steps();
