@@ -282,6 +282,29 @@ TEST_F(HomingTest, BigMissileClaimsOneFreeShipAndReleasesItWhenRemoved) {
     EXPECT_EQ(b.target.get(), &ship);
 }
 
+// Two missiles sent at one small ship: the first one's end leaves the ship claimed while the
+// second still flies at it; a searching missile gets it only once both are gone.
+TEST_F(HomingTest, AShipStaysClaimedWhileAnyMissileStillFliesAtIt) {
+    engine::SceneObject& ship = at("ShipSmall", {0, 0, 500});
+    ship.set_tag("Enemy");
+    auto& claim = world.add<HasSelected>(ship);
+    newHominBig& a = missile<newHominBig>({0, 10, 0}, &ship, "A");
+    newHominBig& b = missile<newHominBig>({0, 10, 10}, &ship, "B");
+    newHominBig& searcher = missile<newHominBig>({0, 10, 20}, nullptr, "Searcher");
+    physics_steps();
+    ASSERT_TRUE(claim.IsSelect);
+    world.remove(a.object());
+    physics_steps();
+    EXPECT_TRUE(claim.IsSelect);
+    world.step_seconds(1.1f);
+    EXPECT_EQ(searcher.target.get(), nullptr);
+    world.remove(b.object());
+    physics_steps();
+    EXPECT_FALSE(claim.IsSelect);
+    world.step_seconds(1.1f);
+    EXPECT_EQ(searcher.target.get(), &ship);
+}
+
 TEST_F(HomingTest, BigMissileLeavingTheHeightBandEndsInABlast) {
     const engine::Ref<engine::SceneObject> blast = template_object("Boom");
     newHominBig& h = missile<newHominBig>({0, -3, 0}, nullptr);
