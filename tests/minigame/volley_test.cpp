@@ -110,6 +110,51 @@ TEST_F(MinigameVolley, ABallLeavingTheGameIsRetiredOnceAndTheNextAimStarts) {
     EXPECT_EQ(x, static_cast<float>(static_cast<int>(x)));
 }
 
+// The first ball of a volley comes home before the others are out: no row yet and no aim;
+// the row comes once, when the whole volley is out and home.
+TEST_F(MinigameVolley, TheNextRowAndAimWaitUntilTheVolleyIsOutAndHome) {
+    BallMove& resting = ball("ball", {0, -15});
+    BallMaker& m = maker(2, &resting.object(), 0.25f);
+    row_maker();
+    auto& bottom = world.add<UpDownWallTrigger>(world.create("Bottom"));
+    resting.direction = {0, 1, 0};
+    m.MakeBalls();
+    resting.direction = Vec3(0.0f);
+    world.step_seconds(0.3f);
+    ASSERT_EQ(m.AvailableBall, 2);
+    auto home = [&](const char* name) {
+        bottom.on_trigger_enter_2d(*world.object(name).get_component<engine::CircleCollider2D>());
+        world.step(1);
+    };
+    home("ball1");
+    EXPECT_EQ(m.AvailableBall, 1);
+    EXPECT_EQ(text_of(world.object("level")), "1");
+    EXPECT_FALSE(m.ready_to_aim());
+    world.step_seconds(0.6f);  // the other two are out
+    ASSERT_EQ(m.AvailableBall, 3);
+    home("ball1");  // the second ball took the free name
+    home("ball2");
+    EXPECT_EQ(text_of(world.object("level")), "1");  // the volley ends a delay after its last ball
+    world.step_seconds(0.25f);
+    EXPECT_FALSE(m.MakingBall);
+    EXPECT_EQ(text_of(world.object("level")), "2");
+    EXPECT_TRUE(m.ready_to_aim());
+
+    // All home before the volley is over: the row comes as it ends, once.
+    resting.direction = {0, 1, 0};
+    m.MakeBalls();
+    resting.direction = Vec3(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        world.step_seconds(0.25f);
+        if (engine::SceneObject* b = world.find("ball1")) home(b->name().c_str());
+    }
+    EXPECT_EQ(text_of(world.object("level")), "2");
+    world.step_seconds(0.5f);
+    EXPECT_FALSE(m.MakingBall);
+    EXPECT_EQ(text_of(world.object("level")), "3");
+    EXPECT_TRUE(m.ready_to_aim());
+}
+
 TEST_F(MinigameVolley, WallsTurnTheBallAndTwoEdgesInOneStepTurnItOnce) {
     BallMove& b = ball("ball1", {0, 0}, {1, 1, 0});
     auto& collider = *b.get_component<engine::CircleCollider2D>();
