@@ -53,6 +53,12 @@ int targets_met(const engine::World& world) {
     return t ? t->met : 0;
 }
 
+bool results_showing(const engine::World& world) {
+    const engine::SceneObject* o = world.find("Canvas_Emtiazat");
+    const auto* c = o ? o->get_component<engine::Canvas>() : nullptr;
+    return c && c->is_active_and_enabled();
+}
+
 void ResultsScreen::find(engine::World& world) {
     auto at = [&](const char* name) { return engine::Ref<engine::SceneObject>(world.find(name)); };
     canvas_ = at("Canvas_Emtiazat");

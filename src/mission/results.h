@@ -27,6 +27,10 @@ void target_came_into_play(engine::World& world);
 void targets_unloaded(engine::World& world);
 int targets_met(const engine::World& world);
 
+// Whether the results canvas "Canvas_Emtiazat" is up: what is drawn over the stage
+// (a health bar) stays off it.
+bool results_showing(const engine::World& world);
+
 class ResultsScreen {
 public:
     void find(engine::World& world);  // at start

@@ -6,6 +6,7 @@
 #include "damage/PlayerDamage.h"
 #include "engine/gui/gui.h"
 #include "mission/TotalWeaponeFired.h"
+#include "mission/stage.h"
 #include "platform/fps_kit/PlayerHitPoints.h"
 
 namespace damage::test {
@@ -211,7 +212,7 @@ TEST_F(LifeBarDraw, TheBarShowsTheShareLeftAndTheLostShareOnTheRight) {
     EXPECT_GT(drawn()[1].rect.width, 20.0f);  // overkill: the red part is wider than the bar
 }
 
-TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedOrOnceDestroyed) {
+TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedUnderTheResultsOrOnceDestroyed) {
     LifeBar& aside = bar_at({8, 0, 10});
     world.step();
     EXPECT_FALSE(aside.available);
@@ -231,6 +232,10 @@ TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedOrOnceDestroyed) {
     world.step();
     EXPECT_TRUE(drawn().empty());
     state::PauseManagerOrvel::IsPaused = false;
+    mission::set_canvas_enabled(&world.object("Canvas_Emtiazat"), true);  // the results are up
+    world.step();
+    EXPECT_TRUE(drawn().empty());
+    mission::set_canvas_enabled(&world.object("Canvas_Emtiazat"), false);
     auto* h = ahead.object().get_component<EnemyHealth>();
     h->destroyer_tag = "ScudTag";
     h->ApplyDamage();
