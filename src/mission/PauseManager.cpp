@@ -39,7 +39,7 @@ void PauseManager::set_stage_controls(bool enabled) const {
 void PauseManager::flip_time_scale() {
     engine::Time& time = world().time();
     time.set_scale(time.scale() == 0 ? 1.0f : 0.0f);
-    state::PauseManagerOrvel::IsPaused = time.scale() == 0;
+    state::PauseManagerOrvel::IsPaused(world()) = time.scale() == 0;
 }
 
 // A button pressed in the frame the back key went down runs its steps twice, so the back

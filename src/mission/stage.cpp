@@ -41,7 +41,7 @@ Outcome stage_outcome(const engine::World& world) {
 void leave_stage(engine::World& world, std::string_view scene) {
     world.time().set_scale(1);
     engine::audio(world).set_listener_paused(false);
-    state::PauseManagerOrvel::IsPaused = false;
+    state::PauseManagerOrvel::IsPaused(world) = false;
     world.load_scene(scene);
 }
 

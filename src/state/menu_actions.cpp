@@ -8,7 +8,7 @@
 namespace state {
 
 void show_overlay_and_load(engine::World& world, std::string_view scene) {
-    LoadingScreen46::show();
+    LoadingScreen46::show(world);
     world.load_scene(scene);
 }
 

@@ -53,7 +53,7 @@ TEST_F(PauseMenu, PausingFreezesEveryScaledStepWhileRealTimeRoutinesRun) {
     auto& ticker = world.add<RealTimeTicker>(world.create("Typewriter"));
     auto* timer = world.object("TimerTitle").get_component<GameTimer>();
     pause().MainPause();
-    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused(world));
     const float clock = timer->elapsedTime;
     const int stage_targets = world.object("StageManager").get_component<ChangeLevel>()->end;
     world.step_seconds(10.0f);
@@ -63,7 +63,7 @@ TEST_F(PauseMenu, PausingFreezesEveryScaledStepWhileRealTimeRoutinesRun) {
     EXPECT_GE(ticker.ticks, 19);
     pause().MainPauseInContinue();
     EXPECT_EQ(world.time().scale(), 1.0f);
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     world.step_seconds(1.0f);
     EXPECT_GT(timer->elapsedTime, clock);
 }
@@ -138,7 +138,7 @@ TEST_F(PauseMenu, TheMainMenuButtonLeavesUnpaused) {
     EXPECT_EQ(world.scene_name(), "stages_UI");
     EXPECT_EQ(world.time().scale(), 1.0f);
     EXPECT_FALSE(engine::audio(world).listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
 }
 
 TEST_F(PauseMenu, ThePauseHelpersOfTheLoaders) {
@@ -149,30 +149,30 @@ TEST_F(PauseMenu, ThePauseHelpersOfTheLoaders) {
     engine::AudioSystem& audio = engine::audio(world);
 
     orvel.showPauseMenu(menu.ref());  // leaves the listener as it is
-    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused(world));
     EXPECT_EQ(world.time().scale(), 0.0f);
     EXPECT_TRUE(menu.active_self());
     EXPECT_FALSE(audio.listener_paused());
     audio.set_listener_paused(true);
     orvel.HidePauseMenu(menu.ref());
     EXPECT_FALSE(audio.listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     EXPECT_EQ(world.time().scale(), 1.0f);
     EXPECT_FALSE(menu.active_self());
 
     go_to.showPauseMenu(menu.ref());
     EXPECT_TRUE(audio.listener_paused());
     EXPECT_EQ(world.time().scale(), 0.0f);
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     go_to.HidePauseMenu(menu.ref());
     EXPECT_FALSE(audio.listener_paused());
     EXPECT_EQ(world.time().scale(), 1.0f);
 
     go_to.showPauseMenu(menu.ref());
-    state::PauseManagerOrvel::IsPaused = true;
+    state::PauseManagerOrvel::IsPaused(world) = true;
     go_to.LoadLevel("stages_UI");
     EXPECT_FALSE(audio.listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     EXPECT_EQ(world.time().scale(), 1.0f);
 }
 

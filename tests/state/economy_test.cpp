@@ -37,10 +37,10 @@ TEST_F(StateEconomy, SpendSucceedsOnlyWhenTheBalanceCoversThePrice) {
     for (Case c : {Case{100, 100, true, 0}, Case{100, 101, false, 100}, Case{0, 0, true, 0},
                    Case{5, -10, false, 5}, Case{-2147483647 - 1, 1, false, -2147483647 - 1}}) {
         store().set_int(keys::Coins, c.balance);
-        CoinHolder::spend(store(), c.price);
-        EXPECT_EQ(CoinHolder::BuyResult, c.bought) << c.balance << " - " << c.price;
+        CoinHolder::spend(world, c.price);
+        EXPECT_EQ(CoinHolder::BuyResult(world), c.bought) << c.balance << " - " << c.price;
         EXPECT_EQ(store().get_int(keys::Coins), c.left);
-        EXPECT_EQ(CoinHolder::myCoins, c.left);
+        EXPECT_EQ(CoinHolder::myCoins(world), c.left);
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(StateEconomy, StockOfferConfiguresTheBuyButtonAndTheBuyRaisesAndSavesTheC
     change.buttonText();
     EXPECT_EQ(buyer.HowMany, 50);
     EXPECT_EQ(buyer.payment, 200);
-    EXPECT_EQ(text_of(world.object("BuyLabel")), "50 عددﺪﯾﺮﺧ ");
+    EXPECT_EQ(text_of(world.object("BuyLabel")), "خرید 50 عدد");
     EXPECT_EQ(offer.get_component<engine::Image>()->color, ChangeBuyText::Green);
     EXPECT_EQ(other.get_component<engine::Image>()->color, ChangeBuyText::Grey);
     EXPECT_EQ(offer.transform().find("label")->get_component<platform::RtlText>()->color, ChangeBuyText::Black);
@@ -200,10 +200,10 @@ TEST_F(StateEconomy, DiamondGrantsNeedASuccessfulSpendAndAFalseFlag) {
     auto& grant = world.add<DiamondBuy>(world.create("Diamond"));
     for (auto flag : {keys::OpenAllStages, keys::FullOption, keys::FullLife}) store().set_string(flag, keys::False);
     store().set_int(keys::Rockets, 12);
-    CoinHolder::BuyResult = false;
+    CoinHolder::BuyResult(world) = false;
     grant.DoFullOption();
     EXPECT_EQ(store().get_string(keys::FullOption), "False");
-    CoinHolder::BuyResult = true;
+    CoinHolder::BuyResult(world) = true;
     grant.DoFullOption();
     grant.BuyFullHeath();
     EXPECT_EQ(store().get_string(keys::FullOption), "True");

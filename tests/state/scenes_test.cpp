@@ -37,7 +37,6 @@ class StateScenes : public StateTest {
 protected:
     StateScenes() {
         engine::install_headless(world);
-        if (LoadingScreen46::InstanceExists()) LoadingScreen46::instance.reset();  // left by another test's world
     }
 
     // "Canvas/EquipmentPanel/Row_Rockets": a path from the scene's roots.
@@ -137,8 +136,8 @@ TEST_F(StateScenes, MainMenuButtonsReachTheirScenesAndEveryPageLeadsBack) {
         EXPECT_EQ(world.scene_name(), "MY_UI");
     }
     // The overlay made by the first menu is the one that stays.
-    ASSERT_TRUE(LoadingScreen46::InstanceExists());
-    EXPECT_FALSE(LoadingScreen46::instance->loadingScreenImage->active_self());
+    ASSERT_TRUE(LoadingScreen46::InstanceExists(world));
+    EXPECT_FALSE(LoadingScreen46::instance(world)->loadingScreenImage->active_self());
 }
 
 TEST_F(StateScenes, MainMenuMiniGameQuitLinksAndResetDialog) {
@@ -244,7 +243,7 @@ TEST_F(StateStageBuy, BuyingASegmentAndAStockOfferChangesTheScreenAndTheStore) {
     EXPECT_EQ(coins_in_store(), 1850);
 
     click(row + "/Offers/Offer2");
-    EXPECT_EQ(shown(row + "/Offers/BuyStock/Label"), "50 عددﺪﯾﺮﺧ ");
+    EXPECT_EQ(shown(row + "/Offers/BuyStock/Label"), "خرید 50 عدد");
     click(row + "/Offers/BuyStock");
     EXPECT_EQ(shown(row + "/RocketsCount"), "110");
     EXPECT_EQ(store().get_int(keys::Rockets), 110);

@@ -140,14 +140,14 @@ TEST_F(StateStageList, LockPicturesFollowTheStoredLock) {
 
 TEST_F(StateStageList, StartButtonLoadsUnpauses) {
     world.time().set_scale(0);
-    PauseManagerOrvel::IsPaused = true;
+    PauseManagerOrvel::IsPaused(world) = true;
     engine::audio(world).set_listener_paused(true);
     engine::LogCapture log;
     loader->LevelToLoad = "Stage40";
     loader->LoadSelectedLevel();
     EXPECT_TRUE(log.contains("Stage40"));  // not in the build: logged, the list stays
     EXPECT_EQ(world.time().scale(), 1);
-    EXPECT_FALSE(PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(PauseManagerOrvel::IsPaused(world));
     EXPECT_FALSE(engine::audio(world).listener_paused());
 }
 
@@ -223,16 +223,16 @@ TEST_F(StateStageList, OverlayInstanceReadsEmptyOnceRemoved) {
     engine::SceneObject& overlay = world.create("Overlay");
     world.create("ImageLS", &overlay);
     world.add<LoadingScreen46>(overlay);
-    EXPECT_TRUE(LoadingScreen46::InstanceExists());
+    EXPECT_TRUE(LoadingScreen46::InstanceExists(world));
     engine::SceneObject& second = world.create("Overlay2");
     world.add<LoadingScreen46>(second);
     world.step();
-    EXPECT_EQ(LoadingScreen46::instance->object().name(), "Overlay");
+    EXPECT_EQ(LoadingScreen46::instance(world)->object().name(), "Overlay");
     EXPECT_FALSE(world.find("Overlay2"));
     world.remove(overlay);
     world.step();
-    EXPECT_FALSE(LoadingScreen46::InstanceExists());
-    LoadingScreen46::show();  // nothing to show: no crash
+    EXPECT_FALSE(LoadingScreen46::InstanceExists(world));
+    LoadingScreen46::show(world);  // nothing to show: no crash
 }
 
 TEST(StateLoadingTextPulse, TriangleWaveOfTwoSeconds) {
