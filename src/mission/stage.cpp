@@ -51,6 +51,12 @@ void set_enabled_by_type(engine::SceneObject* o, std::string_view type, bool ena
     if (engine::Component* c = o->get_component(*info)) c->set_enabled(enabled);
 }
 
+bool enabled_by_type(const engine::SceneObject* o, std::string_view type) {
+    const engine::TypeInfo* info = engine::registry().find(type);
+    const engine::Component* c = o && info ? o->get_component(*info) : nullptr;
+    return c && c->enabled();
+}
+
 void set_canvas_enabled(engine::SceneObject* o, bool enabled) {
     if (auto* c = o ? o->get_component<engine::Canvas>() : nullptr) c->set_enabled(enabled);
 }
