@@ -100,7 +100,8 @@ void PauseManager::AmarEnable() {
 
 void PauseManager::show_options() const {
     const auto state = [](bool on) { return on ? On : Off; };
-    for (auto [label, on] : {std::pair{sound_state_.get(), !MuteAllSound}, std::pair{radar_state_.get(), RadarShowOnScreen},
+    for (auto [label, on] : {std::pair{sound_state_.get(), !MuteAllSound},
+                             std::pair{radar_state_.get(), RadarShowOnScreen},
                              std::pair{amar_state_.get(), AmarShowOnScreen}})
         if (auto* t = label ? label->get_component<platform::RtlText>() : nullptr) t->set_text(state(on));
 }

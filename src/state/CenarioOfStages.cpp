@@ -59,8 +59,8 @@ void CenarioOfStages::show_stage(int stage) {
     ui::set_pressable(ui::button_on(start), !locked);
 
     stop_routine(typing_);
-    bool known = currentStage < static_cast<int>(CenarioString.size());
-    std::string text = locked ? LockedMessage : known ? CenarioString[static_cast<size_t>(currentStage)] : std::string();
+    const auto index = static_cast<size_t>(currentStage);
+    std::string text = locked ? LockedMessage : index < CenarioString.size() ? CenarioString[index] : std::string();
     typing_ = start_routine(type(std::move(text)));
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/errors.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "state/CoinHolder.h"
 #include "state/UpgradeBar.h"
@@ -81,9 +82,20 @@ void weaponeCounter::reset_store(engine::Store& store) const {
 
 void first_run_setup(engine::World& world) {
     if (world.store().has_key(keys::IsFirstTime)) return;
-    engine::Ref<engine::SceneObject> manager = world.load_template(weaponeCounter::Template);
+    // An assets folder without the menus (a stage on its own) runs on the store as it is.
+    engine::Ref<engine::SceneObject> manager;
+    try {
+        manager = world.load_template(weaponeCounter::Template);
+    } catch (const engine::LoadError& e) {
+        engine::log_error(std::string("first-run set-up skipped: ") + e.what());
+        return;
+    }
     auto* amounts = manager ? manager->get_component<weaponeCounter>() : nullptr;
-    if (!amounts) throw engine::LoadError(std::string("template ") + weaponeCounter::Template + " has no weaponeCounter");
+    if (!amounts) {
+        engine::log_error(std::string("first-run set-up skipped: ") + weaponeCounter::Template +
+                          " has no weaponeCounter");
+        return;
+    }
     amounts->reset_store(world.store());
 }
 
