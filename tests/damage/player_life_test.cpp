@@ -228,10 +228,10 @@ TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedUnderTheResultsOrOnc
     LifeBar& ahead = bar_at({0, 0, 10});
     world.step();
     EXPECT_EQ(drawn().size(), 2u);
-    state::PauseManagerOrvel::IsPaused = true;
+    state::PauseManagerOrvel::IsPaused(world) = true;
     world.step();
     EXPECT_TRUE(drawn().empty());
-    state::PauseManagerOrvel::IsPaused = false;
+    state::PauseManagerOrvel::IsPaused(world) = false;
     mission::set_canvas_enabled(&world.object("Canvas_Emtiazat"), true);  // the results are up
     world.step();
     EXPECT_TRUE(drawn().empty());

@@ -9,7 +9,6 @@
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectables.h"
-#include "hud/EnemyIndicator.h"
 #include "mission/counter_text.h"
 #include "missiles/KheibarShooter.h"
 
@@ -37,7 +36,6 @@ protected:
     static std::unique_ptr<engine::testing::World> make() {
         engine::register_engine_components();
         game::register_all();
-        hud::EnemyIndicator::enemies.clear();
         return std::make_unique<engine::testing::World>(game_assets());
     }
     // A tap on the button, as a player's finger gives it.
