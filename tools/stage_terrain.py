@@ -1,0 +1,133 @@
+"""A stage's ground from its terrain recipe: seeded relief, a bowl of hills, flat pads and
+roads cut level along their points. heights() gives the grid the Terrain component stores
+(row-major [z][x], 0..1 of the height); Ground.height() samples it as the engine does
+(bilinear), so what the builder stands on the ground stands on it in the game too.
+"""
+import math
+
+
+def _hash01(ix, iz, seed):
+    h = (ix * 374761393 + iz * 668265263 + seed * 1442695041) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000)
+
+
+def _smooth(t):
+    return t * t * (3 - 2 * t)
+
+
+def value_noise(x, z, seed):
+    """Smooth noise in 0..1 with one lattice cell per unit."""
+    ix, iz = math.floor(x), math.floor(z)
+    fx, fz = _smooth(x - ix), _smooth(z - iz)
+    a, b = _hash01(ix, iz, seed), _hash01(ix + 1, iz, seed)
+    c, d = _hash01(ix, iz + 1, seed), _hash01(ix + 1, iz + 1, seed)
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz
+
+
+def relief(x, z, recipe):
+    """Rolling ground: octaves of noise, each half the size and height of the last, 0..height."""
+    total, weight, amp, freq = 0.0, 0.0, 1.0, 1.0 / recipe["scale"]
+    for octave in range(recipe.get("octaves", 3)):
+        total += amp * value_noise(x * freq, z * freq, recipe["seed"] + octave * 101)
+        weight += amp
+        amp *= 0.5
+        freq *= 2
+    return recipe["height"] * total / weight
+
+
+def bowl(x, z, recipe):
+    """Hills rising from the edge of an ellipse over `edge` units to `height` (a valley, a basin)."""
+    cx, cz = recipe["centre"]
+    rx, rz = recipe["radii"]
+    r = math.hypot((x - cx) / rx, (z - cz) / rz)  # 1 on the ellipse
+    mean = (rx + rz) / 2
+    t = max(0.0, min(1.0, (r - 1) * mean / recipe["edge"]))
+    return recipe["height"] * _smooth(t)
+
+
+class Ground:
+    def __init__(self, recipe, roads):
+        self.size = recipe["size"]            # [x, z] extent in units
+        self.top = recipe["height"]            # units at a sample of 1
+        self.corner = recipe["corner"]         # world [x, z] of sample (0, 0)
+        self.n = recipe["resolution"]
+        self.cell = [self.size[0] / (self.n - 1), self.size[1] / (self.n - 1)]
+        raw = [[self._natural(self._world(i, j), recipe) for i in range(self.n)] for j in range(self.n)]
+        self.grid = raw
+        for pad in recipe.get("pads", []):
+            self._flatten_pad(pad)
+        for road in roads:
+            self._cut_road(road)
+        # What the scene stores and the engine samples: clamped, rounded fractions.
+        self.grid = [[round(max(0.0, min(1.0, h / self.top)), 4) for h in row] for row in self.grid]
+
+    def _world(self, i, j):
+        return self.corner[0] + i * self.cell[0], self.corner[1] + j * self.cell[1]
+
+    @staticmethod
+    def _natural(p, recipe):
+        h = relief(p[0], p[1], recipe["relief"]) if "relief" in recipe else 0.0
+        if "bowl" in recipe:
+            h += bowl(p[0], p[1], recipe["bowl"])
+        return h
+
+    def inside(self, x, z):
+        return (self.corner[0] <= x <= self.corner[0] + self.size[0]
+                and self.corner[1] <= z <= self.corner[1] + self.size[1])
+
+    def _raw_height(self, x, z):
+        """Bilinear over the grid as it stands (units), edges clamped, as the engine samples."""
+        gx = max(0.0, min(self.n - 1.0, (x - self.corner[0]) / self.size[0] * (self.n - 1)))
+        gz = max(0.0, min(self.n - 1.0, (z - self.corner[1]) / self.size[1] * (self.n - 1)))
+        i, j = min(int(gx), self.n - 2), min(int(gz), self.n - 2)
+        fx, fz = gx - i, gz - j
+        g = self.grid
+        near = g[j][i] + (g[j][i + 1] - g[j][i]) * fx
+        far = g[j + 1][i] + (g[j + 1][i + 1] - g[j + 1][i]) * fx
+        return near + (far - near) * fz
+
+    def height(self, x, z):
+        """Ground height in world units at a world point (after the build)."""
+        return round(self._raw_height(x, z) * self.top, 3)
+
+    def _samples_near(self, x0, z0, x1, z1, margin):
+        i0 = max(0, math.floor((min(x0, x1) - margin - self.corner[0]) / self.cell[0]))
+        i1 = min(self.n - 1, math.ceil((max(x0, x1) + margin - self.corner[0]) / self.cell[0]))
+        j0 = max(0, math.floor((min(z0, z1) - margin - self.corner[1]) / self.cell[1]))
+        j1 = min(self.n - 1, math.ceil((max(z0, z1) + margin - self.corner[1]) / self.cell[1]))
+        for j in range(j0, j1 + 1):
+            for i in range(i0, i1 + 1):
+                yield i, j, self._world(i, j)
+
+    def _blend(self, i, j, target, d, flat, fade):
+        w = 1.0 if d <= flat else max(0.0, 1 - _smooth(min(1.0, (d - flat) / fade)))
+        self.grid[j][i] += (target - self.grid[j][i]) * w
+
+    def _flatten_pad(self, pad):
+        x, z = pad["at"]
+        target = self._raw_height(x, z)
+        r = pad["radius"]
+        for i, j, (px, pz) in self._samples_near(x, z, x, z, r * 1.5):
+            self._blend(i, j, target, math.hypot(px - x, pz - z), r, r * 0.5)
+
+    def _cut_road(self, road):
+        """Levels a road's bed so its height runs straight from point to point (the movers
+        drive in straight lines between them), fading into the ground beside it."""
+        pts = road["points"]
+        heights = [self._raw_height(p[0], p[1]) for p in pts]
+        flat = road["width"] / 2 + max(self.cell)
+        fade = road["width"] * 1.5
+        segments = len(pts) if road["loop"] else len(pts) - 1
+        for k in range(segments):
+            a, b = pts[k], pts[(k + 1) % len(pts)]
+            ha, hb = heights[k], heights[(k + 1) % len(pts)]
+            ax, az, bx, bz = a[0], a[1], b[0], b[1]
+            len2 = (bx - ax) ** 2 + (bz - az) ** 2 or 1e-9
+            for i, j, (px, pz) in self._samples_near(ax, az, bx, bz, flat + fade):
+                t = max(0.0, min(1.0, ((px - ax) * (bx - ax) + (pz - az) * (bz - az)) / len2))
+                d = math.hypot(px - (ax + (bx - ax) * t), pz - (az + (bz - az) * t))
+                self._blend(i, j, ha + (hb - ha) * t, d, flat, fade)
+
+    def heights(self):
+        return [h for row in self.grid for h in row]
