@@ -57,8 +57,7 @@ class Ground:
         self.grid = raw
         for pad in recipe.get("pads", []):
             self._flatten_pad(pad)
-        for road in roads:
-            self._cut_road(road)
+        self._cut_roads(roads)
         # What the scene stores and the engine samples: clamped, rounded fractions.
         self.grid = [[round(max(0.0, min(1.0, h / self.top)), 4) for h in row] for row in self.grid]
 
@@ -111,23 +110,36 @@ class Ground:
         for i, j, (px, pz) in self._samples_near(x, z, x, z, r * 1.5):
             self._blend(i, j, target, math.hypot(px - x, pz - z), r, r * 0.5)
 
-    def _cut_road(self, road):
-        """Levels a road's bed so its height runs straight from point to point (the movers
-        drive in straight lines between them), fading into the ground beside it."""
-        pts = road["points"]
-        heights = [self._raw_height(p[0], p[1]) for p in pts]
-        flat = road["width"] / 2 + max(self.cell)
-        fade = road["width"] * 1.5
-        segments = len(pts) if road["loop"] else len(pts) - 1
-        for k in range(segments):
-            a, b = pts[k], pts[(k + 1) % len(pts)]
-            ha, hb = heights[k], heights[(k + 1) % len(pts)]
-            ax, az, bx, bz = a[0], a[1], b[0], b[1]
-            len2 = (bx - ax) ** 2 + (bz - az) ** 2 or 1e-9
-            for i, j, (px, pz) in self._samples_near(ax, az, bx, bz, flat + fade):
-                t = max(0.0, min(1.0, ((px - ax) * (bx - ax) + (pz - az) * (bz - az)) / len2))
-                d = math.hypot(px - (ax + (bx - ax) * t), pz - (az + (bz - az) * t))
-                self._blend(i, j, ha + (hb - ha) * t, d, flat, fade)
+    def _cut_roads(self, roads):
+        """Levels the roads' beds so their height runs straight from point to point (the movers
+        drive in straight lines between them), fading into the ground beside them. Each sample
+        follows the nearest segment of any road, so bends and crossings stay level."""
+        nearest = {}  # (i, j) -> (distance, bed height, flat width, fade)
+        for road in roads:
+            pts = road["points"]
+            heights = self._smoothed([self._raw_height(p[0], p[1]) for p in pts], road["loop"])
+            flat = road["width"] / 2 + max(self.cell)
+            fade = road["width"] * 1.5
+            for k in range(len(pts) if road["loop"] else len(pts) - 1):
+                (ax, az), (bx, bz) = pts[k], pts[(k + 1) % len(pts)]
+                ha, hb = heights[k], heights[(k + 1) % len(pts)]
+                len2 = (bx - ax) ** 2 + (bz - az) ** 2 or 1e-9
+                for i, j, (px, pz) in self._samples_near(ax, az, bx, bz, flat + fade):
+                    t = max(0.0, min(1.0, ((px - ax) * (bx - ax) + (pz - az) * (bz - az)) / len2))
+                    d = math.hypot(px - (ax + (bx - ax) * t), pz - (az + (bz - az) * t))
+                    if d < nearest.get((i, j), (math.inf,))[0]:
+                        nearest[(i, j)] = (d, ha + (hb - ha) * t, flat, fade)
+        for (i, j), (d, bed, flat, fade) in nearest.items():
+            self._blend(i, j, bed, d, flat, fade)
+
+    @staticmethod
+    def _smoothed(heights, loop, passes=3):
+        """Gentle changes of slope from point to point: the movers pitch into a slope slowly."""
+        n = len(heights)
+        for _ in range(passes):
+            heights = [(heights[(k - 1) % n] + 2 * heights[k] + heights[(k + 1) % n]) / 4
+                       if loop or 0 < k < n - 1 else heights[k] for k in range(n)]
+        return heights
 
     def heights(self):
         return [h for row in self.grid for h in row]
