@@ -6,8 +6,9 @@ and pause menus, the stage set-up and the sound player. A stage names its player
 carriers, Kheibar rail and projectiles; the paths below are those of the usual launcher position.
 
 Run as a program it writes assets/scenes/hud_test.json, a small scene that shows every piece of
-the frame at known places: python3 tools/stage_hud.py
+the frame at known places: python3 tools/stage_hud.py [--out DIR]
 """
+import argparse
 import json
 import pathlib
 
@@ -123,5 +124,8 @@ def hud_test_scene():
 
 
 if __name__ == "__main__":
-    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "hud_test.json"
+    parser = argparse.ArgumentParser(description="Writes the stage frame's test scene.")
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT, help="folder that receives assets/...")
+    out = parser.parse_args().out / "assets" / "scenes" / "hud_test.json"
+    out.parent.mkdir(parents=True, exist_ok=True)
     out.write_text(json.dumps(hud_test_scene(), ensure_ascii=False, indent=1) + "\n")

@@ -104,11 +104,15 @@ class Ground:
         self.grid[j][i] += (target - self.grid[j][i]) * w
 
     def _flatten_pad(self, pad):
+        """A level pad at the ground's height there, or raised (or sunk) to `height`, with
+        slopes of one in three at most down to the ground around it."""
         x, z = pad["at"]
-        target = self._raw_height(x, z)
+        natural = self._raw_height(x, z)
+        target = pad.get("height", natural)
         r = pad["radius"]
-        for i, j, (px, pz) in self._samples_near(x, z, x, z, r * 1.5):
-            self._blend(i, j, target, math.hypot(px - x, pz - z), r, r * 0.5)
+        fade = max(r * 0.5, 3 * abs(target - natural))
+        for i, j, (px, pz) in self._samples_near(x, z, x, z, r + fade):
+            self._blend(i, j, target, math.hypot(px - x, pz - z), r, fade)
 
     def _cut_roads(self, roads):
         """Levels the roads' beds so their height runs straight from point to point (the movers
