@@ -2,7 +2,7 @@
 """Builds every stage from its description: assets/stages/stageN.json -> assets/scenes/stageN.json,
 and the shared unit templates under assets/templates/<kind>/ (tools/kit_templates.py).
 
-    python3 tools/build_stages.py [--out DIR]
+    python3 tools/build_stages.py [--out DIR] [--stages DIR]
 
 DIR (default: the repository) receives assets/scenes/... and assets/templates/...; the
 rebuild check builds into a temporary folder and compares. A description that names an
@@ -57,7 +57,12 @@ class Desc:
         self.path, self.data, self.field = path, data, field
 
     def fail(self, what, key=None):
-        where = f"{self.field}.{key}" if key is not None and self.field else (key if key is not None else self.field)
+        if key is None:
+            where = self.field
+        elif isinstance(key, int):
+            where = f"{self.field}[{key}]"
+        else:
+            where = f"{self.field}.{key}" if self.field else key
         raise Refused(f"{self.path}: {where or '(top)'}: {what}")
 
     def sub(self, key, value):
@@ -384,8 +389,8 @@ def catalogue():
     return known
 
 
-def descriptions():
-    return sorted(STAGES.glob("stage*.json"), key=lambda p: int(p.stem[5:]))
+def descriptions(folder=STAGES):
+    return sorted((p for p in folder.glob("stage*.json") if p.stem[5:].isdigit()), key=lambda p: int(p.stem[5:]))
 
 
 def scene_names():
@@ -393,36 +398,62 @@ def scene_names():
     return [p.stem for p in descriptions()]
 
 
-def build_all():
+def build_all(folder=STAGES):
     known = catalogue()
     scenes = {}
-    for path in descriptions():
-        data = json.loads(path.read_text())
-        rel = path.relative_to(ROOT)
+    for path in descriptions(folder):
+        shown = path.relative_to(ROOT) if path.is_relative_to(ROOT) else path
+        try:
+            data = json.loads(path.read_text())
+        except json.JSONDecodeError as e:
+            raise Refused(f"{shown}: not JSON: {e}")
         if data.get("stage") != int(path.stem[5:]):
-            raise Refused(f"{rel}: stage: the file of stage {path.stem[5:]} says {data.get('stage')}")
-        scenes[path.stem] = StageBuilder(rel, data, known).build()
+            raise Refused(f"{shown}: stage: the file of stage {path.stem[5:]} says {data.get('stage')}")
+        try:
+            scenes[path.stem] = StageBuilder(shown, data, known).build()
+        except (TypeError, ValueError, KeyError, IndexError, AttributeError) as e:
+            raise Refused(f"{shown}: malformed description ({type(e).__name__}: {e})")
     return scenes
 
 
-def write(path, data):
+HEIGHTS_MARK = "@heights@"
+
+
+def write(path, data, heights=None):
+    """One field a line, as the other generators write; a terrain's heights one grid row a line."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n")
+    text = json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+    if heights is not None:
+        n = int(round(len(heights) ** 0.5))
+        rows = ",\n".join(json.dumps(heights[j * n:(j + 1) * n], separators=(",", ":"))[1:-1] for j in range(n))
+        text = text.replace(json.dumps(HEIGHTS_MARK), "[\n" + rows + "\n]", 1)
+    path.write_text(text)
+
+
+def write_scene(path, scene):
+    terrain = next((c for o in scene["objects"] for c in o.get("components", []) if c["type"] == "Terrain"), None)
+    if terrain is None:
+        return write(path, scene)
+    heights, terrain["heights"] = terrain["heights"], HEIGHTS_MARK
+    write(path, scene, heights)
+    terrain["heights"] = heights
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", type=pathlib.Path, default=ROOT, help="folder that receives assets/...")
-    out = parser.parse_args().out
+    parser.add_argument("--stages", type=pathlib.Path, default=STAGES, help="folder of the descriptions")
+    args = parser.parse_args()
+    out = args.out
     try:
-        scenes = build_all()
+        scenes = build_all(args.stages.resolve())
     except Refused as e:
         print(f"build_stages: {e}", file=sys.stderr)
         return 1
     for name, tree in kit_templates.templates().items():
         write(out / "assets" / "templates" / f"{name}.json", tree)
     for name, scene in scenes.items():
-        write(out / "assets" / "scenes" / f"{name}.json", scene)
+        write_scene(out / "assets" / "scenes" / f"{name}.json", scene)
     return 0
 
 

@@ -16,24 +16,39 @@ def _smooth(t):
     return t * t * (3 - 2 * t)
 
 
-def value_noise(x, z, seed):
-    """Smooth noise in 0..1 with one lattice cell per unit."""
-    ix, iz = math.floor(x), math.floor(z)
-    fx, fz = _smooth(x - ix), _smooth(z - iz)
-    a, b = _hash01(ix, iz, seed), _hash01(ix + 1, iz, seed)
-    c, d = _hash01(ix, iz + 1, seed), _hash01(ix + 1, iz + 1, seed)
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz
+def _axis(coords, freq):
+    """Lattice cell and smoothed fraction of each coordinate at one cell per 1/freq units."""
+    out = []
+    for c in coords:
+        v = c * freq
+        i = math.floor(v)
+        out.append((i, _smooth(v - i)))
+    return out
 
 
-def relief(x, z, recipe):
-    """Rolling ground: octaves of noise, each half the size and height of the last, 0..height."""
-    total, weight, amp, freq = 0.0, 0.0, 1.0, 1.0 / recipe["scale"]
+def relief_grid(xs, zs, recipe):
+    """Rolling ground over the grid of xs by zs: octaves of smooth value noise, each half the
+    size and height of the last, 0..height. Rows follow zs."""
+    rows = [[0.0] * len(xs) for _ in zs]
+    weight, amp, freq = 0.0, 1.0, 1.0 / recipe["scale"]
     for octave in range(recipe.get("octaves", 3)):
-        total += amp * value_noise(x * freq, z * freq, recipe["seed"] + octave * 101)
+        seed = recipe["seed"] + octave * 101
+        ax, az = _axis(xs, freq), _axis(zs, freq)
+        i0, k0 = ax[0][0], az[0][0]
+        lattice = [[_hash01(i, k, seed) for i in range(i0, ax[-1][0] + 2)] for k in range(k0, az[-1][0] + 2)]
+        columns = [(i - i0, fx) for i, fx in ax]
+        for row, (k, fz) in zip(rows, az):
+            near_row, far_row = lattice[k - k0], lattice[k - k0 + 1]
+            for n, (i, fx) in enumerate(columns):
+                a, b = near_row[i], near_row[i + 1]
+                c, d = far_row[i], far_row[i + 1]
+                near = a + (b - a) * fx
+                row[n] += amp * (near + (c + (d - c) * fx - near) * fz)
         weight += amp
         amp *= 0.5
         freq *= 2
-    return recipe["height"] * total / weight
+    scale = recipe["height"] / weight
+    return [[v * scale for v in row] for row in rows]
 
 
 def bowl(x, z, recipe):
@@ -53,8 +68,14 @@ class Ground:
         self.corner = recipe["corner"]         # world [x, z] of sample (0, 0)
         self.n = recipe["resolution"]
         self.cell = [self.size[0] / (self.n - 1), self.size[1] / (self.n - 1)]
-        raw = [[self._natural(self._world(i, j), recipe) for i in range(self.n)] for j in range(self.n)]
-        self.grid = raw
+        xs = [self.corner[0] + i * self.cell[0] for i in range(self.n)]
+        zs = [self.corner[1] + j * self.cell[1] for j in range(self.n)]
+        self.grid = (relief_grid(xs, zs, recipe["relief"]) if "relief" in recipe
+                     else [[0.0] * self.n for _ in zs])
+        if "bowl" in recipe:
+            for row, z in zip(self.grid, zs):
+                for i, x in enumerate(xs):
+                    row[i] += bowl(x, z, recipe["bowl"])
         for pad in recipe.get("pads", []):
             self._flatten_pad(pad)
         self._cut_roads(roads)
@@ -63,13 +84,6 @@ class Ground:
 
     def _world(self, i, j):
         return self.corner[0] + i * self.cell[0], self.corner[1] + j * self.cell[1]
-
-    @staticmethod
-    def _natural(p, recipe):
-        h = relief(p[0], p[1], recipe["relief"]) if "relief" in recipe else 0.0
-        if "bowl" in recipe:
-            h += bowl(p[0], p[1], recipe["bowl"])
-        return h
 
     def inside(self, x, z):
         return (self.corner[0] <= x <= self.corner[0] + self.size[0]
