@@ -200,7 +200,9 @@ class StageBuilder:
         if t.get("sea"):
             if SEA_TEMPLATE not in self.catalogue:
                 t.fail(f"the sea needs the template {SEA_TEMPLATE}, which does not exist yet", "sea")
-            self.objects.append({"instance": SEA_TEMPLATE, "overrides": {"": {"position": [0, t.get("sea"), 0]}}})
+            centre = [t.data["corner"][0] + t.data["size"][0] / 2, t.data["corner"][1] + t.data["size"][1] / 2]
+            self.objects.append({"instance": SEA_TEMPLATE,
+                                 "overrides": {"": {"position": [centre[0], t.number("sea"), centre[1]]}}})
 
     def draw_roads(self):
         for name, road in self.roads.items():
