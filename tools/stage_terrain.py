@@ -52,7 +52,8 @@ def relief_grid(xs, zs, recipe):
 
 
 def bowl(x, z, recipe):
-    """Hills rising from the edge of an ellipse over `edge` units to `height` (a valley, a basin)."""
+    """Hills rising from the edge of an ellipse over `edge` units to `height` (a valley, a basin),
+    before their peaks and saddles."""
     cx, cz = recipe["centre"]
     rx, rz = recipe["radii"]
     r = math.hypot((x - cx) / rx, (z - cz) / rz)  # 1 on the ellipse
@@ -73,9 +74,13 @@ class Ground:
         self.grid = (relief_grid(xs, zs, recipe["relief"]) if "relief" in recipe
                      else [[0.0] * self.n for _ in zs])
         if "bowl" in recipe:
-            for row, z in zip(self.grid, zs):
+            b = recipe["bowl"]
+            # Peaks and saddles along the rim: its height varies from 0.4 to 1.6 times `height`.
+            rough = relief_grid(xs, zs, {"seed": b.get("seed", 0) + 7, "height": 1.2, "scale": b["edge"] * 1.5,
+                                         "octaves": 2})
+            for row, rough_row, z in zip(self.grid, rough, zs):
                 for i, x in enumerate(xs):
-                    row[i] += bowl(x, z, recipe["bowl"])
+                    row[i] += bowl(x, z, b) * (0.4 + rough_row[i])
         for pad in recipe.get("pads", []):
             self._flatten_pad(pad)
         self._cut_roads(roads)
