@@ -18,7 +18,7 @@ import sys
 
 import kit_templates
 import stage_hud
-from stage_terrain import Ground
+from stage_terrain import Ground, hash01
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 STAGES = ROOT / "assets" / "stages"
@@ -186,6 +186,17 @@ class StageBuilder:
     def terrain(self):
         t = self.d.sub("terrain", self.d.get("terrain"))
         t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea"])
+        if not isinstance(t.get("resolution"), int) or not 2 <= t.get("resolution") <= 513:
+            t.fail("expected whole samples a side, 2 to 513", "resolution")
+        t.number("height", low=1)
+        if any(not isinstance(v, (int, float)) or v <= 0 for v in t.get("size")):
+            t.fail("expected two positive extents", "size")
+        if "relief" in t.data:
+            t.sub("relief", t.get("relief")).keys(["seed", "height", "scale"], ["octaves"])
+        if "bowl" in t.data:
+            t.sub("bowl", t.get("bowl")).keys(["centre", "radii", "edge", "height"], ["seed"])
+        for pad in t.items("pads"):
+            pad.keys(["at", "radius"], ["height"])
         self.ground = Ground(t.data, list(self.roads.values()))
         for name, road in self.roads.items():
             for i, p in enumerate(road["points"]):
@@ -339,8 +350,8 @@ class StageBuilder:
 
     @staticmethod
     def rand(g, i, axis):
-        from stage_terrain import _hash01
-        return _hash01(i, axis, g.get("seed", 1))
+        """0..1, the same for the same group seed, instance and axis."""
+        return hash01(i, axis, g.get("seed", 1))
 
     def countdown(self):
         seconds = self.d.get("countdown")

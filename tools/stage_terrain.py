@@ -6,7 +6,7 @@ roads cut level along their points. heights() gives the grid the Terrain compone
 import math
 
 
-def _hash01(ix, iz, seed):
+def hash01(ix, iz, seed):
     h = (ix * 374761393 + iz * 668265263 + seed * 1442695041) & 0xFFFFFFFF
     h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
     return ((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000)
@@ -35,7 +35,7 @@ def relief_grid(xs, zs, recipe):
         seed = recipe["seed"] + octave * 101
         ax, az = _axis(xs, freq), _axis(zs, freq)
         i0, k0 = ax[0][0], az[0][0]
-        lattice = [[_hash01(i, k, seed) for i in range(i0, ax[-1][0] + 2)] for k in range(k0, az[-1][0] + 2)]
+        lattice = [[hash01(i, k, seed) for i in range(i0, ax[-1][0] + 2)] for k in range(k0, az[-1][0] + 2)]
         columns = [(i - i0, fx) for i, fx in ax]
         for row, (k, fz) in zip(rows, az):
             near_row, far_row = lattice[k - k0], lattice[k - k0 + 1]
