@@ -88,7 +88,7 @@ struct Stage {
     int targets = 0;
     int frames = 0;
 
-    explicit Stage(int copies) {
+    Stage(const char* scene, int copies) {
         engine::register_engine_components();
         game::register_all();
         engine::WorldOptions o;
@@ -96,7 +96,7 @@ struct Stage {
         o.seed = 7;
         world = std::make_unique<engine::World>(std::move(o));
         engine::install_headless(*world);
-        world->load_scene_now("stage1");
+        world->load_scene_now(scene);
         targets = multiply_targets(*world, copies);
         player = std::make_unique<app::Autoplay>(*world, app::PlayInput::Mouse);
         for (int i = 0; i < kWarmFrames; ++i) frame();
@@ -127,10 +127,9 @@ T quantile(std::vector<T>& v, double share) {
     return v[static_cast<size_t>(k)];
 }
 
-void BM_StageOne(benchmark::State& state) {
-    const int copies = static_cast<int>(state.range(0));
+void run_stage(benchmark::State& state, const char* scene, int copies) {
     QuietStdout quiet;
-    auto stage = std::make_unique<Stage>(copies);
+    auto stage = std::make_unique<Stage>(scene, copies);
     const int targets = stage->targets;
     std::vector<double> frame_ms;
     std::vector<long> allocations;
@@ -145,7 +144,7 @@ void BM_StageOne(benchmark::State& state) {
         if (stage->over()) {
             state.PauseTiming();
             stage.reset();
-            stage = std::make_unique<Stage>(copies);
+            stage = std::make_unique<Stage>(scene, copies);
             state.ResumeTiming();
         }
     }
@@ -162,7 +161,12 @@ void BM_StageOne(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(total_allocations) / frames;
     state.counters["allocs_median_frame"] = static_cast<double>(quantile(allocations, 0.5));
 }
+void BM_StageOne(benchmark::State& state) { run_stage(state, "stage1", static_cast<int>(state.range(0))); }
 BENCHMARK(BM_StageOne)->Arg(1)->Arg(10)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+// The desert's armoured force: 140 targets as the stage has them.
+void BM_StageSixteen(benchmark::State& state) { run_stage(state, "stage16", 1); }
+BENCHMARK(BM_StageSixteen)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
