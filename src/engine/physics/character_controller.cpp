@@ -190,6 +190,7 @@ Vec3 CharacterController::depenetrate(Vec3 centre) const {
     const ColliderRecord* c = impl.colliders.get(collider_);
     if (!c) return centre;
     const QueryFilter filter{world_.collision_mask(desc_.layer), QueryTriggers::Ignore, collider_.index};
+    impl.flush_stale_aabbs();
     btCollisionObject probe;
     probe.setCollisionShape(c->shape->shape.get());
     for (int i = 0; i < kMaxDepenetrations; ++i) {

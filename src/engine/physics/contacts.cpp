@@ -58,12 +58,21 @@ void PhysicsWorld3D::Impl::before_step(float dt) {
         if (!bodies.alive(i)) continue;
         BodyRecord& b = bodies[i];
         btRigidBody& rb = *b.rb;
+        if (b.settings.kinematic) {
+            settle_kinematic(rb, b.moved);
+            b.moved = false;
+        }
         b.pre_step_velocity = rb.getLinearVelocity();
         if (b.settings.kinematic || !rb.isActive()) continue;
         // Game-style drag, v *= 1 / (1 + drag * dt); Bullet's own damping is a power law.
         if (b.settings.drag > 0.0f) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + b.settings.drag * dt));
         if (b.settings.angular_drag > 0.0f)
             rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + b.settings.angular_drag * dt));
+    }
+    for (uint32_t i : code_moved_statics) {
+        ColliderRecord& c = colliders[i];
+        settle_kinematic(*c.object, c.moved);
+        c.moved = false;
     }
 }
 

@@ -86,6 +86,23 @@ void PhysicsWorld3D::Impl::wake_pairs_of(const btCollisionObject* object) {
     }
 }
 
+// Bullet skips pairs whose objects all sleep, and a collider that appears holds still:
+// what sleeps in its bounds must wake to meet it.
+void PhysicsWorld3D::Impl::wake_overlapping(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o != self && !o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &object;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    broadphase.aabbTest(min, max, waker);
+}
+
 // --- Impl: bodies -------------------------------------------------------------------
 
 void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
@@ -162,7 +179,7 @@ void PhysicsWorld3D::Impl::rebuild_body_shape(uint32_t index) {
     sync_followers(b, true);
 }
 
-void PhysicsWorld3D::Impl::sync_followers(const BodyRecord& b, bool teleport) {
+void PhysicsWorld3D::Impl::sync_followers(const BodyRecord& b, bool teleport, bool update_aabbs) {
     if (b.followers.empty()) return;
     const btTransform pose = object_pose(b);
     for (uint32_t ci : b.followers) {
@@ -170,19 +187,55 @@ void PhysicsWorld3D::Impl::sync_followers(const BodyRecord& b, bool teleport) {
         const btTransform t = pose * colliders[ci].local;
         o.setWorldTransform(t);
         if (teleport) o.setInterpolationWorldTransform(t);
-        world.updateSingleAabb(&o);
+        if (update_aabbs) world.updateSingleAabb(&o);
     }
 }
 
-void PhysicsWorld3D::Impl::set_body_transform(BodyRecord& b, const btTransform& pose, bool teleport) {
+void PhysicsWorld3D::Impl::set_body_transform(uint32_t index, const btTransform& pose, bool teleport) {
+    BodyRecord& b = bodies[index];
     btRigidBody& rb = *b.rb;
     const btTransform t = pose * b.frame;
     rb.setWorldTransform(t);
+    if (!b.settings.kinematic) {
+        rb.setInterpolationWorldTransform(t);
+        world.updateSingleAabb(&rb);
+        rb.activate(true);
+        sync_followers(b, teleport);
+        return;
+    }
     // A kinematic body keeps its last transform there, so the step derives its velocity.
-    if (teleport || !b.settings.kinematic) rb.setInterpolationWorldTransform(t);
-    world.updateSingleAabb(&rb);
-    if (!b.settings.kinematic) rb.activate(true);
-    sync_followers(b, teleport);
+    if (teleport) rb.setInterpolationWorldTransform(t);
+    b.moved = true;
+    if (!b.aabb_stale) {
+        b.aabb_stale = true;
+        stale_bodies.push_back(index);
+    }
+    sync_followers(b, teleport, false);
+}
+
+void PhysicsWorld3D::Impl::flush_stale_aabbs() const {
+    auto& self = const_cast<Impl&>(*this);
+    for (uint32_t i : stale_bodies) {
+        if (!bodies.alive(i) || !bodies[i].aabb_stale) continue;
+        BodyRecord& b = self.bodies[i];
+        b.aabb_stale = false;
+        self.world.updateSingleAabb(b.rb.get());
+        for (uint32_t ci : b.followers) self.world.updateSingleAabb(colliders[ci].object.get());
+    }
+    stale_bodies.clear();
+}
+
+// A kinematic object counts as moving while it is active, and wakes whatever touches it
+// every step; one that was not moved since the last step sleeps (at rest), so bodies
+// resting on it may sleep too. Moved again, it wakes them through their contacts.
+void PhysicsWorld3D::Impl::settle_kinematic(btRigidBody& object, bool moved) {
+    if (moved) {
+        if (object.getActivationState() != DISABLE_DEACTIVATION) object.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (object.getActivationState() != ISLAND_SLEEPING) {
+        object.setLinearVelocity(btVector3(0, 0, 0));
+        object.setAngularVelocity(btVector3(0, 0, 0));
+        object.forceActivationState(ISLAND_SLEEPING);
+    }
 }
 
 // --- Impl: colliders ------------------------------------------------------------------
@@ -252,6 +305,7 @@ ColliderId PhysicsWorld3D::Impl::add_collider(uint32_t body_index, const Collide
         bodies[body_index].solids.push_back(index);
         rebuild_body_shape(body_index);
     }
+    wake_overlapping(c.object ? *c.object : *bodies[body_index].rb);
     return collider_id(index);
 }
 
@@ -259,6 +313,7 @@ void PhysicsWorld3D::Impl::remove_collider(uint32_t index) {
     drop_tracked_pairs(index);
     ColliderRecord& c = colliders[index];
     if (c.object) world.removeRigidBody(c.object.get());
+    if (c.moved_by_code && c.body == kNoSlot) std::erase(code_moved_statics, index);
     if (c.body != kNoSlot) {
         BodyRecord& b = bodies[c.body];
         std::erase(b.followers, index);
@@ -271,10 +326,12 @@ void PhysicsWorld3D::Impl::move_static(uint32_t index, const btTransform& pose, 
     ColliderRecord& c = colliders[index];
     btRigidBody& o = *c.object;
     c.pose = pose;
+    c.moved = true;
     if (!c.moved_by_code) {
         c.moved_by_code = true;
         make_kinematic(o);
         wake_pairs_of(&o);
+        if (!c.trigger) code_moved_statics.push_back(index);
     }
     const btTransform t = pose * c.local;
     o.setWorldTransform(t);
@@ -319,8 +376,14 @@ void PhysicsWorld3D::step(float dt) {
     w.contact_points.clear();
     w.before_step(dt);
     w.world.stepSimulation(dt, 0);  // no substep count: exactly one step of dt
+    // The step updated the bounds of everything active, the moved kinematic bodies too.
+    for (uint32_t i : w.stale_bodies)
+        if (w.bodies.alive(i)) w.bodies[i].aabb_stale = false;
+    w.stale_bodies.clear();
+    // Kinematic bodies do not move in the step: their followers were placed with them.
     for (uint32_t i = 0; i < w.bodies.size(); ++i)
-        if (w.bodies.alive(i) && w.bodies[i].rb->isActive()) w.sync_followers(w.bodies[i], false);
+        if (w.bodies.alive(i) && !w.bodies[i].settings.kinematic && w.bodies[i].rb->isActive())
+            w.sync_followers(w.bodies[i], false);
     w.collect_events();
 }
 

@@ -42,8 +42,10 @@ public:
     Quat rotation(BodyId id) const;
     void set_position(BodyId id, Vec3 position);  // teleport
     void set_rotation(BodyId id, Quat rotation);
+    void set_pose(BodyId id, Vec3 position, Quat rotation);
     void move_position(BodyId id, Vec3 position);  // kinematic: reached over the next step
     void move_rotation(BodyId id, Quat rotation);
+    void move_pose(BodyId id, Vec3 position, Quat rotation);
     Vec3 velocity(BodyId id) const;
     void set_velocity(BodyId id, Vec3 velocity);
     Vec3 angular_velocity(BodyId id) const;  // radians per second
@@ -101,8 +103,8 @@ public:
 
 private:
     friend class CharacterController;
-    void place_position(BodyId id, Vec3 position, bool teleport);
-    void place_rotation(BodyId id, Quat rotation, bool teleport);
+    // Either part may be null: it keeps its value.
+    void place(BodyId id, const Vec3* position, const Quat* rotation, bool teleport);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -163,6 +163,7 @@ std::optional<RaycastHit> PhysicsWorld3D::Impl::sweep(const btConvexShape& shape
                                                       float max_distance, const QueryFilter& filter) const {
     const auto line = make_line(from_bt(from.getOrigin()), direction, max_distance);
     if (!line) return std::nullopt;
+    flush_stale_aabbs();
     SweepQuery query(*this, filter, *line);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + line->direction * line->length);
@@ -173,6 +174,7 @@ std::optional<RaycastHit> PhysicsWorld3D::Impl::sweep(const btConvexShape& shape
 void PhysicsWorld3D::Impl::overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                                    std::vector<ColliderId>& out) const {
     out.clear();
+    flush_stale_aabbs();
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
@@ -186,6 +188,7 @@ std::optional<RaycastHit> PhysicsWorld3D::Impl::ray(Vec3 origin, Vec3 direction,
                                                     const QueryFilter& filter) const {
     const auto line = make_line(origin, direction, max_distance);
     if (!line) return std::nullopt;
+    flush_stale_aabbs();
     RayQuery query(*this, filter, *line, nullptr);
     world.rayTest(line->from, line->from + line->direction * line->length, query);
     return query.best;
@@ -202,6 +205,7 @@ void PhysicsWorld3D::raycast_all(Vec3 origin, Vec3 direction, float max_distance
     const auto line = make_line(origin, direction, max_distance);
     if (!line) return;
     const QueryFilter filter{mask, triggers};
+    impl_->flush_stale_aabbs();
     RayQuery query(*impl_, filter, *line, &out);
     impl_->world.rayTest(line->from, line->from + line->direction * line->length, query);
     // A triangle mesh reports each crossed triangle: keep each collider's nearest.
