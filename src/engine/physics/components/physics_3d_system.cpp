@@ -82,6 +82,7 @@ Rigidbody* Physics3DSystem::rigidbody_of(BodyId body) const {
 // ---- membership ------------------------------------------------------------------
 
 void Physics3DSystem::add_body(Rigidbody& rb) {
+    ++body_version_;
     // A second Rigidbody on one object would fight the first over the transform.
     if (rb.object().get_component<Rigidbody>() != &rb) {
         log_once("rigidbody.second", LogLevel::Warning,
@@ -93,6 +94,7 @@ void Physics3DSystem::add_body(Rigidbody& rb) {
 }
 
 void Physics3DSystem::remove_body(Rigidbody& rb) {
+    ++body_version_;
     std::erase(bodies_, &rb);
     physics_.remove_body(rb.body_);  // its colliders go too; they are made again at the next step
     rb.body_ = {};
@@ -149,13 +151,10 @@ void Physics3DSystem::sync_body(Rigidbody& rb) {
     const Vec3 p = t.position();
     const Quat r = t.rotation();
     if (p == rb.synced_position_ && r == rb.synced_rotation_) return;
-    if (now.kinematic) {
-        physics_.move_position(id, p);
-        physics_.move_rotation(id, r);
-    } else {
-        physics_.set_position(id, p);
-        physics_.set_rotation(id, r);
-    }
+    if (now.kinematic)
+        physics_.move_pose(id, p, r);
+    else
+        physics_.set_pose(id, p, r);
     rb.synced_position_ = rb.body_position_ = p;
     rb.synced_rotation_ = rb.body_rotation_ = r;
 }

@@ -64,6 +64,10 @@ public:
     void add_collider(Collider& collider);
     void remove_collider(Collider& collider);
 
+    // Counts every Rigidbody enabled, disabled or removed (from 1): colliders keep the
+    // body they found while it holds.
+    uint64_t body_version() const { return body_version_; }
+
     // Component handles as the physics world's user data, and back.
     static uint64_t user_data_of(const Component& c);
     Collider* collider_of(uint64_t user_data) const;
@@ -85,6 +89,7 @@ private:
 
     World& world_;
     PhysicsWorld3D physics_;
+    uint64_t body_version_ = 1;
     std::vector<Rigidbody*> bodies_;    // enabled, in the order they were enabled
     std::vector<Collider*> colliders_;  // likewise; built in this order
     mutable std::vector<RaycastHit> ray_hits_;

@@ -396,3 +396,50 @@ TEST(Physics3DComponents, SecondRigidbodyOnAnObjectDoesNothing) {
 
 }  // namespace
 }  // namespace engine::test3d
+
+namespace engine::test3d {
+namespace {
+
+// The body a collider belongs to is remembered, and found again after each change that
+// can alter it: bodies added, switched off or removed, parents changed on the way up.
+TEST(Physics3DComponents, ColliderFindsItsBodyAgainAfterEachChange) {
+    Scene3D s;
+    SceneObject& cart = s.world.create("cart");
+    SceneObject& trailer = s.world.create("trailer");
+    SceneObject& axle = s.world.create("axle", &cart);
+    SceneObject& wheel = s.box("wheel", {0, 0, 0}, {1, 1, 1});
+    wheel.transform().set_parent(&axle);
+    Collider& collider = *wheel.get_component<Collider>();
+    auto& cart_body = s.world.add<Rigidbody>(cart);
+    auto& trailer_body = s.world.add<Rigidbody>(trailer);
+    for (Rigidbody* rb : {&cart_body, &trailer_body}) rb->use_gravity = false;
+    Rigidbody* axle_body = nullptr;
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<Rigidbody*()> expected;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, [&] { return &cart_body; }},
+        {"axle gets a body", [&] { axle_body = &s.world.add<Rigidbody>(axle); }, [&] { return axle_body; }},
+        {"axle's body switched off", [&] { axle_body->set_enabled(false); }, [&] { return &cart_body; }},
+        {"axle moved to the trailer", [&] { axle.transform().set_parent(&trailer); }, [&] { return &trailer_body; }},
+        {"trailer deactivated", [&] { trailer.set_active(false); }, [&] { return nullptr; }},
+        {"trailer active again", [&] { trailer.set_active(true); }, [&] { return &trailer_body; }},
+        {"wheel moved to the cart", [&] { wheel.transform().set_parent(&cart); }, [&] { return &cart_body; }},
+        {"cart's body removed", [&] { s.world.remove(cart_body); }, [&] { return nullptr; }},
+        {"wheel made a root", [&] { wheel.transform().set_parent(nullptr); }, [&] { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        s.world.step_seconds(2 * kStep);
+        EXPECT_EQ(collider.attached_rigidbody(), c.expected());
+        const BodyId joined = s.physics.physics().collider_ref(collider.physics_id()).body;
+        EXPECT_EQ(s.physics.rigidbody_of(joined), c.expected());
+    }
+}
+
+}  // namespace
+}  // namespace engine::test3d
