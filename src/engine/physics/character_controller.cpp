@@ -196,7 +196,7 @@ Vec3 CharacterController::depenetrate(Vec3 centre) const {
     for (int i = 0; i < kMaxDepenetrations; ++i) {
         probe.setWorldTransform(at(centre));
         PenetrationQuery query(impl, filter, probe);
-        const_cast<btDiscreteDynamicsWorld&>(impl.world).contactTest(&probe, query);
+        const_cast<SweptWorld&>(impl.world).contactTest(&probe, query);
         if (query.depth <= kMinPenetration) break;
         centre += from_bt(query.out) * query.depth;
     }

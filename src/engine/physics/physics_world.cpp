@@ -105,6 +105,19 @@ void PhysicsWorld3D::Impl::wake_overlapping(const btCollisionObject& object) {
 
 // --- Impl: bodies -------------------------------------------------------------------
 
+// Bullet sweeps a sphere about the body's origin: as wide as the lone collider, or as the
+// largest convex part of a compound. 0 when there is nothing solid to sweep.
+float PhysicsWorld3D::Impl::swept_radius(const BodyRecord& b) const {
+    const btCollisionShape* shape = b.rb->getCollisionShape();
+    if (shape->isConvex()) return inner_radius(*shape);
+    float radius = 0.0f;
+    if (b.compound)
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+            if (b.compound->getChildShape(i)->isConvex())
+                radius = std::max(radius, inner_radius(*b.compound->getChildShape(i)));
+    return radius;
+}
+
 void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
     BodyRecord& b = bodies[index];
     btRigidBody& rb = *b.rb;
@@ -129,10 +142,12 @@ void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
     rb.setLinearFactor(factor(s.freeze_position));
     rb.setAngularFactor(factor(s.freeze_rotation));
     rb.setDamping(0.0f, 0.0f);  // drag is ours, applied before each step
-    const bool swept = s.continuous && !s.kinematic && shape->isConvex();
-    const float radius = swept ? inner_radius(*shape) : 0.0f;
+    const float radius = s.continuous && !s.kinematic ? swept_radius(b) : 0.0f;
     rb.setCcdMotionThreshold(radius);
     rb.setCcdSweptSphereRadius(radius * 0.9f);
+    const bool swept_compound = radius > 0.0f && shape->isCompound();
+    if (swept_compound != b.swept_compound) world.swept_compounds += swept_compound ? 1 : -1;
+    b.swept_compound = swept_compound;
     rb.updateInertiaTensor();
     world.addRigidBody(&rb);
     if (s.kinematic) {
@@ -439,6 +454,7 @@ void PhysicsWorld3D::remove_body(BodyId id) {
     w.world.removeRigidBody(b->rb.get());
     for (uint32_t ci : b->followers) w.colliders.remove(ci);
     for (uint32_t ci : b->solids) w.colliders.remove(ci);
+    if (b->swept_compound) --w.world.swept_compounds;
     w.bodies.remove(id.index);
 }
 

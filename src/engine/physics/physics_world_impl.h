@@ -17,6 +17,7 @@
 
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/swept_world.h"
 
 struct btCollisionObjectWrapper;
 
@@ -105,6 +106,7 @@ struct BodyRecord {
     btVector3 pre_step_velocity{0, 0, 0};
     bool moved = false;       // kinematic: placed by code since the last step
     bool aabb_stale = false;  // kinematic: its bounds (and its followers') wait for the step
+    bool swept_compound = false;  // counted in the world's swept_compounds
 };
 
 struct LayerMatrix {
@@ -147,7 +149,7 @@ struct PhysicsWorld3D::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SweptWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter{*this};
     btEmptyShape empty_shape;  // bodies with no solid collider
     btVector3 gravity{0, -9.81f, 0};
@@ -159,6 +161,7 @@ struct PhysicsWorld3D::Impl {
     // broadphase once, however often they moved; a query before it does so itself.
     mutable std::vector<uint32_t> stale_bodies;
     std::vector<uint32_t> code_moved_statics;  // static colliders that move kinematic-style
+    bool warned_unswept = false;  // a fast body that cannot be swept was logged
 
     // Contact state: this step's touching manifolds, the pairs of the last step, and
     // the reusable event buffers.
@@ -187,6 +190,7 @@ struct PhysicsWorld3D::Impl {
     void attach_object(ColliderRecord& c, uint32_t index, bool kinematic);
     void rebuild_body_shape(uint32_t body);
     void reinsert_body(uint32_t body);
+    float swept_radius(const BodyRecord& b) const;
     void make_kinematic(btRigidBody& object);
     btTransform object_pose(const BodyRecord& b) const { return b.rb->getWorldTransform() * b.frame.inverse(); }
     void set_body_transform(uint32_t body, const btTransform& pose, bool teleport);

@@ -179,7 +179,7 @@ void PhysicsWorld3D::Impl::overlap(const btCollisionShape& shape, const btTransf
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
     OverlapQuery query(*this, filter, probe, out);
-    const_cast<btDiscreteDynamicsWorld&>(world).contactTest(&probe, query);
+    const_cast<SweptWorld&>(world).contactTest(&probe, query);
     std::sort(out.begin(), out.end(), [](ColliderId a, ColliderId b) { return a.index < b.index; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
