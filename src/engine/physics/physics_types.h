@@ -25,6 +25,10 @@ using ColliderId = PhysicsId<struct ColliderTag>;
 
 inline constexpr int kPhysicsLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xffffffffu;
+// The layer of things rays should not see (volumes, effects).
+inline constexpr int kIgnoreRaycastLayer = 2;
+// What a query sees when given no mask: every layer but the one that ignores rays.
+inline constexpr uint32_t kDefaultQueryLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
 enum class ForceMode : uint8_t {
     Force,           // newtons, integrated over the step

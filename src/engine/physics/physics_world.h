@@ -81,20 +81,21 @@ public:
     std::span<const TriggerEvent> trigger_events() const;
 
     // Queries. Directions need not be unit length; a zero or NaN input finds nothing.
+    // Without a mask they leave out the layer that ignores rays.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float max_distance,
-                                      uint32_t mask = kAllLayers,
+                                      uint32_t mask = kDefaultQueryLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide) const;
     // Every collider along the ray, nearest first, one hit each.
     void raycast_all(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask,
                      QueryTriggers triggers, std::vector<RaycastHit>& out) const;
-    std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kAllLayers,
+    std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kDefaultQueryLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
     std::optional<RaycastHit> sphere_cast(Vec3 origin, float radius, Vec3 direction,
-                                          float max_distance, uint32_t mask = kAllLayers,
+                                          float max_distance, uint32_t mask = kDefaultQueryLayers,
                                           QueryTriggers triggers = QueryTriggers::Collide) const;
     // Capsule between the centres of its end spheres p1 and p2.
     std::optional<RaycastHit> capsule_cast(Vec3 p1, Vec3 p2, float radius, Vec3 direction,
-                                           float max_distance, uint32_t mask = kAllLayers,
+                                           float max_distance, uint32_t mask = kDefaultQueryLayers,
                                            QueryTriggers triggers = QueryTriggers::Collide) const;
     void overlap_sphere(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
                         std::vector<ColliderId>& out) const;

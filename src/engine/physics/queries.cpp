@@ -83,6 +83,8 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        // A hit at the very start is a collider the shape starts in: passed over, as rays do.
+        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
         const uint32_t c = impl_.collider_of(r.m_hitCollisionObject, child_of(r.m_localShapeInfo));
         if (c == kNoSlot || !impl_.collider_passes(c, filter_)) return m_closestHitFraction;
         const btVector3 normal = normal_in_world

@@ -42,15 +42,16 @@ public:
     bool layer_collision_ignored(int a, int b) const { return !physics_.layers_collide(a, b); }
 
     // Queries over what the last step left; rays that start inside a collider miss it.
+    // Without a mask they leave out the layer that ignores rays.
     std::optional<PhysicsHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kNoLimit,
-                                      uint32_t mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+                                      uint32_t mask = kDefaultQueryLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
     // Nearest first; `out` is cleared first.
     void raycast_all(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask, QueryTriggers triggers,
                      std::vector<PhysicsHit>& out) const;
-    std::optional<PhysicsHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kAllLayers,
+    std::optional<PhysicsHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kDefaultQueryLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
     std::optional<PhysicsHit> sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance = kNoLimit,
-                                          uint32_t mask = kAllLayers,
+                                          uint32_t mask = kDefaultQueryLayers,
                                           QueryTriggers triggers = QueryTriggers::Collide) const;
     void overlap_sphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out,
                         QueryTriggers triggers = QueryTriggers::Collide) const;
