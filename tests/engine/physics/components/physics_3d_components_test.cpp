@@ -443,3 +443,70 @@ TEST(Physics3DComponents, ColliderFindsItsBodyAgainAfterEachChange) {
 
 }  // namespace
 }  // namespace engine::test3d
+
+namespace engine::test3d {
+namespace {
+
+// Moves its object along x by `speed` units a second in every frame, as a vehicle driven
+// through its transform does; `speed` 0 holds it still.
+struct Driver : Component {
+    float speed = 0.0f;
+    void on_frame() {
+        transform().set_position(transform().position() + Vec3(speed * world().time().delta(), 0, 0));
+    }
+};
+
+// A hull (a kinematic body) driven through its transform over static volumes: the pair
+// is reported on every physics step while they overlap (driving, then standing still,
+// then driving out), entered once and left once.
+TEST(Physics3DComponents, KinematicHullMovedByItsTransformReportsStayEveryStep) {
+    registry().add<Driver>("Driver");
+    struct Case {
+        const char* name;
+        bool hull_trigger;    // the hull's collider is a trigger volume
+        bool static_trigger;  // the static one is
+    };
+    const Case cases[] = {
+        {"hull trigger over a static box", true, false},
+        {"hull trigger over a static trigger", true, true},
+        {"hull box through a static trigger", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene3D s;
+        s.floor();
+        SceneObject& field = s.box("field", {0, 0.5f, 0}, {4, 1, 4});
+        field.get_component<BoxCollider>()->is_trigger = c.static_trigger;
+        SceneObject& hull = s.world.create("hull");
+        hull.transform().set_position({-6, 1.0f, 0});
+        s.world.add<Rigidbody>(hull).is_kinematic = true;
+        s.world.add<BoxCollider>(hull).is_trigger = c.hull_trigger;
+        s.world.add<Probe3D>(hull);
+        Driver& driver = s.world.add<Driver>(hull);
+        driver.speed = 4.0f;
+        s.world.step_seconds(1.5f);  // in by now: x = 0
+        driver.speed = 0.0f;
+        s.world.step_seconds(3.0f);  // standing still inside
+        driver.speed = 4.0f;
+        s.world.step_seconds(2.0f);  // out at x = 8
+
+        for (auto [self, other] : {std::pair{&hull, &field}, std::pair{&field, &hull}}) {
+            SCOPED_TRACE(self->name());
+            std::vector<Probe3D::Seen> seen;
+            for (const auto& e : Scene3D::probe(*self).seen)
+                if (e.other == other) seen.push_back(e);
+            ASSERT_GE(seen.size(), 3u);
+            EXPECT_EQ(seen.front().what, "trigger.enter");
+            EXPECT_EQ(seen.back().what, "trigger.exit");
+            for (size_t i = 1; i + 1 < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].what, "trigger.stay");
+                EXPECT_EQ(seen[i].step, seen[i - 1].step + 1) << "a step inside without a stay";
+            }
+            const int inside = seen.back().step - seen.front().step;
+            EXPECT_GT(inside, static_cast<int>(4.0f / kStep)) << "stays while it stood still and while it drove";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::test3d
