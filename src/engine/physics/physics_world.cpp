@@ -389,6 +389,7 @@ void PhysicsWorld3D::step(float dt) {
     w.pending_contact_exits.clear();
     w.pending_trigger_exits.clear();
     w.contact_points.clear();
+    Impl::install_bullet_hooks();  // global: another world or program may have set its own
     w.before_step(dt);
     w.world.stepSimulation(dt, 0);  // no substep count: exactly one step of dt
     // The step updated the bounds of everything active, the moved kinematic bodies too.

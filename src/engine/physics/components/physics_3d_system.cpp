@@ -1,6 +1,7 @@
 #include "engine/physics/components/physics_3d_system.h"
 
 #include <algorithm>
+#include <ctime>
 #include <type_traits>
 
 #include "engine/log.h"
@@ -11,6 +12,12 @@ namespace {
 
 constexpr const char* kContactHooks[3] = {"on_contact_enter", "on_contact_stay", "on_contact_exit"};
 constexpr const char* kTriggerHooks[3] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 Handle unpack(uint64_t d) { return {uint32_t(d >> 32), uint32_t(d & 0xffffffffu)}; }
 
@@ -117,6 +124,14 @@ void Physics3DSystem::component_removed(Component& c) {
 // ---- the step --------------------------------------------------------------------
 
 void Physics3DSystem::physics_step(World&, float dt) {
+    if (!measuring_) return step(dt);
+    const double start = thread_cpu_ms();
+    step(dt);
+    step_times_.cpu_ms += thread_cpu_ms() - start;
+    ++step_times_.steps;
+}
+
+void Physics3DSystem::step(float dt) {
     for (Rigidbody* rb : bodies_) sync_body(*rb);
     for (Collider* c : colliders_) sync_collider(*c);
     physics_.step(dt);

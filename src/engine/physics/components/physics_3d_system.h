@@ -56,6 +56,15 @@ public:
     void overlap_sphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out,
                         QueryTriggers triggers = QueryTriggers::Collide) const;
 
+    // Thread CPU time of the steps (syncing, Bullet's step, writing back, notifications),
+    // kept while measuring is on: for benchmarks.
+    struct StepTimes {
+        uint64_t steps = 0;
+        double cpu_ms = 0.0;
+    };
+    void measure_steps(bool on) { measuring_ = on; }
+    const StepTimes& step_times() const { return step_times_; }
+
     void physics_step(World& world, float dt) override;
     void component_removed(Component& c) override;
 
@@ -77,6 +86,7 @@ public:
     static constexpr float kNoLimit = 1e6f;
 
 private:
+    void step(float dt);
     void create_body(Rigidbody& rb);
     void sync_body(Rigidbody& rb);
     void sync_collider(Collider& c);
@@ -91,6 +101,8 @@ private:
     World& world_;
     PhysicsWorld3D physics_;
     uint64_t body_version_ = 1;
+    bool measuring_ = false;
+    StepTimes step_times_;
     std::vector<Rigidbody*> bodies_;    // enabled, in the order they were enabled
     std::vector<Collider*> colliders_;  // likewise; built in this order
     mutable std::vector<RaycastHit> ray_hits_;
