@@ -510,3 +510,38 @@ TEST(Physics3DComponents, KinematicHullMovedByItsTransformReportsStayEveryStep) 
 
 }  // namespace
 }  // namespace engine::test3d
+
+namespace engine::test3d {
+namespace {
+
+// A trigger switched on, or added, around a crate asleep on the floor meets it at once.
+TEST(Physics3DComponents, TriggerSwitchedOnOrAddedOverASleepingBodyMeetsIt) {
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "added" : "switched on");
+        Scene3D s;
+        s.floor();
+        SceneObject& crate = s.world.create("crate");
+        crate.transform().set_position({0, 0.5f, 0});
+        s.world.add<Rigidbody>(crate);
+        s.world.add<BoxCollider>(crate);
+        SceneObject& zone = s.world.create("zone");
+        zone.transform().set_position({0, 1, 0});
+        s.world.add<Probe3D>(zone);
+        if (!added) {
+            s.world.add<BoxCollider>(zone).is_trigger = true;
+            zone.get_component<BoxCollider>()->set_enabled(false);
+        }
+        s.world.step_seconds(4.0f);
+        ASSERT_TRUE(Scene3D::rb(crate).is_sleeping());
+        if (added)
+            s.world.add<BoxCollider>(zone).is_trigger = true;
+        else
+            zone.get_component<BoxCollider>()->set_enabled(true);
+        s.world.step_seconds(3 * kStep);
+        EXPECT_EQ(Scene3D::probe(zone).count("trigger.enter"), 1);
+        EXPECT_GE(Scene3D::probe(zone).count("trigger.stay"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test3d
