@@ -24,6 +24,15 @@ Quat PhysicsWorld3D::rotation(BodyId id) const {
     return b ? from_bt(impl_->object_pose(*b).getRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+bool PhysicsWorld3D::pose(BodyId id, Vec3& position, Quat& rotation) const {
+    const BodyRecord* b = impl_->body(id);
+    if (!b) return false;
+    const btTransform t = impl_->object_pose(*b);
+    position = from_bt(t.getOrigin());
+    rotation = from_bt(t.getRotation());
+    return true;
+}
+
 // Teleports (set_*) and kinematic moves (move_*) differ only in how the pose is handed over.
 void PhysicsWorld3D::place(BodyId id, const Vec3* position, const Quat* rotation, bool teleport) {
     BodyRecord* b = impl_->body(id);

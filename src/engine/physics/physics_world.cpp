@@ -43,6 +43,7 @@ void log_rejected(std::string_view what) {
 PhysicsWorld3D::Impl::Impl() {
     world.setGravity(gravity);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.m_deferedcollide = true;
     install_bullet_hooks();
     touches.reserve(kEventReserve);
     tracked.reserve(kEventReserve);

@@ -40,6 +40,7 @@ public:
 
     Vec3 position(BodyId id) const;
     Quat rotation(BodyId id) const;
+    bool pose(BodyId id, Vec3& position, Quat& rotation) const;  // both at once; false for a stale id
     void set_position(BodyId id, Vec3 position);  // teleport
     void set_rotation(BodyId id, Quat rotation);
     void set_pose(BodyId id, Vec3 position, Quat rotation);

@@ -256,9 +256,9 @@ void Physics3DSystem::drop(Collider& c) {
 
 void Physics3DSystem::write_back(Rigidbody& rb) {
     const BodyId id = rb.body_;
-    if (!physics_.contains(id)) return;
-    const Vec3 p = physics_.position(id);
-    const Quat r = physics_.rotation(id);
+    Vec3 p;
+    Quat r;
+    if (!physics_.pose(id, p, r)) return;
     if (p == rb.body_position_ && r == rb.body_rotation_) return;  // resting: leave the transform be
     rb.body_position_ = p;
     rb.body_rotation_ = r;
