@@ -153,6 +153,31 @@ TEST(PhysicsQueries, WithoutAMaskQueriesLeaveOutTheLayerThatIgnoresRays) {
     }
 }
 
+// A kinematic body moved by code, before the step that carries it there: queries find it
+// where it was put (its broadphase bounds catch up at the first query).
+TEST(PhysicsQueries, KinematicBodyMovedBeforeTheStepIsFoundWhereItWasPut) {
+    PhysicsWorld3D world;
+    BodyDesc d;
+    d.settings.kinematic = true;
+    const BodyId mover = world.create_body(d);
+    ColliderDesc zone = box(Vec3(1.0f), 0, true);
+    const ColliderId hull = world.add_collider(mover, box(Vec3(1.0f), 0));
+    const ColliderId trigger = world.add_collider(mover, zone);
+    world.step(0.02f);
+    for (const float x : {10.0f, 20.0f}) {
+        SCOPED_TRACE(x);
+        world.move_pose(mover, {x, 0, 0}, Quat(1, 0, 0, 0));
+        world.move_pose(mover, {x, 0, 5}, Quat(1, 0, 0, 0));  // moved twice: the last one holds
+        const auto hit = world.raycast({x, 5, 5}, {0, -1, 0}, 10, kAllLayers, QueryTriggers::Ignore);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider.collider, hull);
+        std::vector<ColliderId> found;
+        world.overlap_sphere({x, 0, 5}, 0.2f, kAllLayers, QueryTriggers::Collide, found);
+        EXPECT_EQ(found, (std::vector<ColliderId>{hull, trigger}));
+        EXPECT_FALSE(world.raycast({x, 5, 0}, {0, -1, 0}, 10));
+    }
+}
+
 TEST(PhysicsQueries, OverlapSphere) {
     Corridor c;
     std::vector<ColliderId> found;
