@@ -91,7 +91,7 @@ struct BodySettings {
     float angular_drag = 0.05f;
     bool use_gravity = true;
     bool kinematic = false;
-    bool continuous = false;  // swept collision; works on bodies with one convex collider
+    bool continuous = false;  // swept collision: a sphere as wide as the (largest) convex collider
     AxisFlags freeze_position;
     AxisFlags freeze_rotation;
 };
