@@ -21,6 +21,7 @@
 #include "app/autoplay.h"
 #include "damage/EnemyHealth.h"
 #include "engine/engine.h"
+#include "engine/physics/components/physics_3d_system.h"
 #include "engine/registry.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -100,6 +101,10 @@ struct Stage {
         targets = multiply_targets(*world, copies);
         player = std::make_unique<app::Autoplay>(*world, app::PlayInput::Mouse);
         for (int i = 0; i < kWarmFrames; ++i) frame();
+        engine::physics(*world).measure_steps(true);
+    }
+    const engine::Physics3DSystem::StepTimes& physics_times() const {
+        return engine::physics(*world).step_times();
     }
     void frame() {
         player->before_frame();
@@ -135,6 +140,8 @@ void run_stage(benchmark::State& state, const char* scene, int copies) {
     std::vector<long> allocations;
     frame_ms.reserve(kMeasuredFrames);
     allocations.reserve(kMeasuredFrames);
+    double physics_ms = 0;  // of the stages run before the current one
+    uint64_t physics_steps = 0;
     for (auto _ : state) {
         const long allocated = g_allocations.load(std::memory_order_relaxed);
         const double started = thread_cpu_ms();
@@ -142,6 +149,8 @@ void run_stage(benchmark::State& state, const char* scene, int copies) {
         frame_ms.push_back(thread_cpu_ms() - started);
         allocations.push_back(g_allocations.load(std::memory_order_relaxed) - allocated);
         if (stage->over()) {
+            physics_ms += stage->physics_times().cpu_ms;
+            physics_steps += stage->physics_times().steps;
             state.PauseTiming();
             stage.reset();
             stage = std::make_unique<Stage>(scene, copies);
@@ -153,11 +162,13 @@ void run_stage(benchmark::State& state, const char* scene, int copies) {
     long total_allocations = 0;
     for (long a : allocations) total_allocations += a;
     const auto frames = static_cast<double>(frame_ms.size());
-    const double steps = frames * kFrameTime / engine::Time::physics_step;
+    physics_ms += stage->physics_times().cpu_ms;
+    physics_steps += stage->physics_times().steps;
     state.counters["targets"] = targets;
     state.counters["frame_ms"] = total_ms / frames;
     state.counters["frame_ms_p99"] = quantile(frame_ms, 0.99);
-    state.counters["step_ms"] = total_ms / steps;
+    // Measured in the physics system itself: syncing, Bullet's step, writing back, notifications.
+    state.counters["step_ms"] = physics_steps > 0 ? physics_ms / static_cast<double>(physics_steps) : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(total_allocations) / frames;
     state.counters["allocs_median_frame"] = static_cast<double>(quantile(allocations, 0.5));
 }
