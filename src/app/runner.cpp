@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/window_loop.h"
 #include "engine/world.h"
+#include "state/weaponeCounter.h"
 
 namespace game {
 void register_all();
@@ -31,7 +32,8 @@ std::filesystem::path assets_dir(const Options& o) {
 // this run (the store itself says so when its file cannot be used).
 std::unique_ptr<engine::Store> open_store(const Options& o) {
     try {
-        const std::filesystem::path data = o.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(o.data_dir);
+        const std::filesystem::path data =
+            o.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(o.data_dir);
         engine::ensure_dir(data);
         return engine::Store::open(data / "settings.db");
     } catch (const engine::DataDirError& e) {
@@ -62,6 +64,7 @@ int run(const Options& options) {
             std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
             return 1;
         }
+        state::first_run_setup(world);  // a stage chosen on the command line starts with the first-run stock too
         if (!options.scene_file.empty()) {
             world.load_scene_file(options.scene_file);
         } else if (!options.scene.empty() && world.build_index_of(options.scene) < 0) {
