@@ -15,6 +15,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "state/grants.h"
+#include "state/weaponeCounter.h"
 
 namespace game {
 void register_all();
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
     options.seed = 7;
     engine::World world(std::move(options));  // settings in memory: the player's are not touched
     engine::install_headless(world);
+    // The first-run stock, then the full option, as a player who bought it: the stock never
+    // runs out, so every round can end each stage.
+    state::first_run_setup(world);
+    state::grant_full_option(world.store());
 
     std::vector<std::string> stages;
     for (const auto& s : world.build_list())
@@ -86,8 +92,13 @@ int main(int argc, char** argv) {
             }
         }
         for (const auto& menu : menus) {
-            world.load_scene_now(menu);
-            for (long f = 0; f < kMenuFrames; ++f) world.frame(kFrame);
+            try {
+                world.load_scene_now(menu);
+                for (long f = 0; f < kMenuFrames; ++f) world.frame(kFrame);
+            } catch (const std::exception& e) {
+                ++failures;
+                std::fprintf(stderr, "soak: %s: %s\n", menu.c_str(), e.what());
+            }
         }
         ++rounds;
         const double mb = resident_mb();
