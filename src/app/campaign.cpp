@@ -1,10 +1,14 @@
 #include "app/campaign.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 #include <stdexcept>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -30,6 +34,7 @@ constexpr double kStageLimitSeconds = 900;  // a stage not won in 15 minutes is 
 constexpr int kMaxPurchases = 20;           // per weapon and visit
 
 const char* const kList = "Canvas/StagePanel";
+const char* const kLauncherPosition = "launcher position";  // the kind the stage autoplay plays
 const char* const kEquipment = "Canvas/EquipmentPanel";
 
 // The stock each weapon should have before a stage, and the row that sells it (its first
@@ -89,10 +94,14 @@ void Campaign::before_frame() {
     hands_.new_frame();
     try {
         script_.step();
-        if (script_.done()) finished_ = true;
+        if (script_.done()) {
+            finished_ = true;
+            print_screens();
+        }
     } catch (const Stop& s) {
         finish_stage_line();
         std::printf("campaign: %s\n", s.why.c_str());
+        print_screens();
         exit_code_ = s.failure ? 1 : 0;
         finished_ = true;
         player_.reset();
@@ -166,9 +175,24 @@ bool Campaign::needs_stock() const {
     return false;
 }
 
-// The stage says which player it puts the player in; a stage without the marker is a
-// launcher position, the only kind there was before stages said.
-std::string Campaign::player_kind() const { return "launcher position"; }
+// The player kind as the stage's description names it ("player": {"kind": ...}); empty
+// when the stage has no description that says.
+std::string Campaign::player_kind() const {
+    std::string name = world_.scene_name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ifstream in(world_.assets() / "stages" / (name + ".json"));
+    if (!in) return {};
+    const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    if (d.is_discarded() || !d.contains("player") || !d["player"].is_object()) return {};
+    const nlohmann::json& kind = d["player"].value("kind", nlohmann::json());
+    return kind.is_string() ? kind.get<std::string>() : std::string();
+}
+
+void Campaign::print_screens() const {
+    std::printf("campaign: the screens last showed coins %d, gun %s, rockets %s, kheibar %s\n", coins_shown(),
+                count_text(seen_.stock[Gun]).c_str(), count_text(seen_.stock[Rockets]).c_str(),
+                count_text(seen_.stock[Kheibar]).c_str());
+}
 
 void Campaign::finish_stage_line() {
     if (stage_line_.empty()) return;
@@ -240,6 +264,7 @@ CampaignScript Campaign::run() {
                         break;
                     }
                     const std::optional<int> now = mission::read_counter(at(join(row, "/", r.count)));
+                    seen_.stock[i] = now;
                     std::printf("campaign: equipment: bought %s %s, %d -> %s, coins %d -> %d\n", r.name, pack.c_str(),
                                 *have, count_text(now).c_str(), coins, coins_shown());
                     if (!now || *now <= *have) stop("the equipment screen took the coins and gave no " + std::string(r.name), true);
@@ -280,9 +305,13 @@ CampaignScript Campaign::run() {
         if (!in_stage()) stop("stage " + n + "'s start loaded " + world_.scene_name() + ", not a stage", true);
 
         // Play it.
-        const std::string kind = player_kind();
-        if (kind != "launcher position")
-            stop("stage " + n + ": no mode for this player kind yet (" + kind + ")", false);
+        std::string kind = player_kind();
+        if (kind.empty()) {
+            kind = kLauncherPosition;
+            std::printf("campaign: stage %s has no description naming its player kind: played as a %s\n", n.c_str(),
+                        kLauncherPosition);
+        }
+        if (kind != kLauncherPosition) stop("stage " + n + ": no mode for this player kind yet (" + kind + ")", false);
         results_.find(world_);
         player_.emplace(world_, how_);
         co_await Frames{1};  // the stage's first frame fills the head-up counts
@@ -299,6 +328,7 @@ CampaignScript Campaign::run() {
         const mission::Outcome outcome = mission::stage_outcome(world_);
         const bool won = outcome == mission::Outcome::Won;
         last_end_ = hud_counts();
+        seen_ = last_end_;
 
         // What the results screen shows.
         std::string line(1024, '\0');

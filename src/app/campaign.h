@@ -104,6 +104,7 @@ private:
     Counts hud_counts() const;
     bool needs_stock() const;
     std::string player_kind() const;
+    void print_screens() const;
     void finish_stage_line();
     [[noreturn]] void stop(std::string why, bool failure) const;
 
@@ -118,6 +119,7 @@ private:
     int stage_ = 0;          // being picked or played
     int last_won_ = 0;
     Counts last_end_{};      // the head-up counts when the last results showed
+    Counts seen_{};          // the counts a screen showed last (head-up or equipment)
     std::string stage_line_;  // waits for the coins shown after the stage
     int coins_before_ = 0;
     bool finished_ = false;
