@@ -65,11 +65,12 @@ TEST(Replay, ASeededStageTakesTheSameCourseTwiceAndItsRecordingReplaysIt) {
     EXPECT_NE(cut.out.find("the recording has no end line"), std::string::npos) << cut.out;
 }
 
-// The outcome and score are the recorded run's too, and a window replays the same way. (The
-// display libraries keep allocations to the end, which a leak checker would report as ours.)
-TEST(Replay, AWonStageReplaysToItsOutcomeAndScoreHeadlessAndInAWindow) {
+// The outcome and score are the recorded run's too, headless and in a window (there a
+// few seconds: the window keeps the pace of its display). (The display libraries keep
+// allocations to the end, which a leak checker would report as ours.)
+TEST(Replay, AWonStageReplaysToItsOutcomeAndScoreAndAWindowReplaysTheSameCourse) {
     TempDir dir("replay-win");
-    const RunResult run = run_separ("--headless --scene stage1 --autoplay=touch --seed 3 --seconds 9 --data-dir " +
+    const RunResult run = run_separ("--headless --scene stage1 --autoplay=touch --seed 3 --seconds 300 --data-dir " +
                                     (dir / "a") + " --record " + (dir / "won.rec"));
     ASSERT_EQ(run.code, 0) << run.out;
     const std::regex outcome("stage outcome: stage1 won at [0-9.]+ s, score [0-9]+");
@@ -81,16 +82,18 @@ TEST(Replay, AWonStageReplaysToItsOutcomeAndScoreHeadlessAndInAWindow) {
     EXPECT_EQ(hash_of(headless.out, "store"), hash_of(run.out, "store"));
 
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const RunResult start = run_separ("--headless --scene stage1 --autoplay=touch --seed 3 --frames 180 --data-dir " +
+                                      (dir / "b") + " --record " + (dir / "start.rec"));
+    ASSERT_EQ(start.code, 0) << start.out;
     std::string out;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        out = run_separ("--replay " + (dir / "won.rec"),
+        out = run_separ("--replay " + (dir / "start.rec"),
                         "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24' ")
                   .out;
         if (out.find("running headless") == std::string::npos) break;
     }
     if (out.find("running headless") != std::string::npos) GTEST_SKIP() << "no window: " << out;
-    EXPECT_NE(out.find(recorded.str()), std::string::npos) << out;
-    EXPECT_EQ(hash_of(out, "state"), hash_of(run.out, "state"));
+    EXPECT_EQ(hash_of(out, "state"), hash_of(start.out, "state")) << out;
 }
 
 TEST(Replay, ADamagedRecordingIsRefusedNamingTheFileTheLineAndTheFault) {
