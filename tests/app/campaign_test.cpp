@@ -2,12 +2,16 @@
 // every stage that exists, played through the screen; then the same run replayed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/store.h"
 #include "run_separ.h"
@@ -113,6 +117,41 @@ TEST(Campaign, WinsEveryStageThatExistsThroughTheMenusAndStopsAtTheFirstNotOpenY
     EXPECT_NE(outcome_lines(run.out).find(" won at "), std::string::npos) << run.out;
     const std::unique_ptr<engine::Store> replayed = engine::Store::open(dir.path / "replay" / "settings.db");
     EXPECT_EQ(stored(*replayed), stored(*store));
+}
+
+// A stage it cannot win, or one it has no mode for, ends the campaign with the reason:
+// here stage 1 of a copy of the game's assets with a three-second countdown, or described
+// as another player kind.
+TEST(Campaign, StopsAtTheFirstStageItCannotPlayOrWinAndSaysWhy) {
+    struct Case {
+        const char* change;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"countdown", 1, "campaign: stage 1 lost: the countdown ran out"},
+        {"kind", 0, "campaign: stage 1: no mode for this player kind yet (shore battery)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TempDir dir("campaign-stop");
+        const std::filesystem::path assets = dir.path / "assets";
+        std::filesystem::copy(SEPAR_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+        if (std::string(c.change) == "countdown") {
+            const std::filesystem::path scene = assets / "scenes" / "stage1.json";
+            nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
+            j["objects"].push_back({{"name", "Countdown"},
+                                    {"components", {{{"type", "TimerDownCounter"}, {"MaxCount", 3}, {"MinCount", 0}}}}});
+            std::ofstream(scene) << j.dump();
+        } else {
+            std::filesystem::create_directories(assets / "stages");
+            std::ofstream(assets / "stages" / "stage1.json") << R"({"stage": 1, "player": {"kind": "shore battery"}})";
+        }
+        const RunResult run = run_separ("--headless --autoplay --campaign --seed 7 --assets " + assets.string() +
+                                        " --data-dir " + (dir / "play"));
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace
