@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "state/weaponeCounter.h"
 
 namespace game {
 void register_all();
@@ -136,7 +137,10 @@ int run(const Options& given) {
             return 1;
         }
         const std::string scene = options.scene.empty() ? world.build_list().front() : options.scene;
+        // The recording begins with the store as it was; the first-run set-up then runs
+        // the same in the replay.
         Session session(world, options, replay ? &*replay : nullptr, scene);
+        state::first_run_setup(world);  // a stage chosen on the command line starts with the first-run stock too
         world.load_scene_now(scene);
         session.begin();
 
