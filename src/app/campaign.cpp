@@ -291,14 +291,18 @@ CampaignScript Campaign::run() {
             co_await Frames{1};
         }
         if (world_.scene_name() == list_scene) {
-            // What the list says instead, once its typing has come to rest.
-            const std::string description = join(kList, "/DescriptionPanel/Description");
-            std::string says = shown(description);
-            for (int still = 0; still < kReadFrames && !waited(kStartWaitSeconds + kTypingWaitSeconds);) {
-                co_await Frames{1};
-                const std::string now = shown(description);
-                still = now == says ? still + 1 : 0;
-                says = now;
+            // The list says so: in its message, or else in the stage's text once typed.
+            const std::string message = join(kList, "/StageNotOpen/Panel/Message");
+            std::string says = shown(message);
+            if (!visible(message)) {
+                const std::string description = join(kList, "/DescriptionPanel/Description");
+                says = shown(description);
+                for (int still = 0; still < kReadFrames && !waited(kStartWaitSeconds + kTypingWaitSeconds);) {
+                    co_await Frames{1};
+                    const std::string now = shown(description);
+                    still = now == says ? still + 1 : 0;
+                    says = now;
+                }
             }
             stop("stage " + n + " is not open yet" + (says.empty() ? "" : ": the list says \"" + says + "\""), false);
         }

@@ -98,8 +98,9 @@ TEST(Campaign, WinsEveryStageThatExistsThroughTheMenusAndStopsAtTheFirstNotOpenY
         EXPECT_EQ(s.coins_before, s.coins_after);  // a stage earns no coins
     }
     const int next = stages.back().stage + 1;
-    EXPECT_NE(run.out.find("campaign: stage " + std::to_string(next) + " is not open yet"), std::string::npos)
-        << run.out;
+    const std::string not_open = "campaign: stage " + std::to_string(next) + " is not open yet: the list says \"" +
+                                 "این مرحله هنوز باز نشده است" + "\"";
+    EXPECT_NE(run.out.find(not_open), std::string::npos) << run.out;
     EXPECT_EQ(store->get_string("stage" + std::to_string(next + 1)), "Locked");
 
     // Stock ran low after a stage: the equipment screen sold more for coins.
