@@ -142,7 +142,8 @@ Frames Campaign::click(const std::string& path) {
     const auto* rect = o ? o->get_component<engine::RectTransform>() : nullptr;
     if (!rect || !o->active_in_hierarchy())
         stop("\"" + path + "\" is not on the screen of " + world_.scene_name(), true);
-    if (!hands_.tap(rect->world_rect().center())) return Frames{1};  // the hand is busy: again next frame
+    // Every click waits for the screen's answer, so the hand is free again by the next one.
+    if (!hands_.tap(rect->world_rect().center())) stop("the hand was still busy when it should tap \"" + path + "\"", true);
     return Frames{kClickFrames};
 }
 

@@ -40,6 +40,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
     std::string size;
     auto* size_opt = cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)");
     campaign->excludes(cli.get_option("--scene"));
+    record->excludes(cli.get_option("--screenshot"));
     replay->excludes(record)->excludes(autoplay)->excludes(cli.get_option("--scene"))->excludes(seed)
         ->excludes(size_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"));
     try {

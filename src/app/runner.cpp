@@ -53,7 +53,7 @@ Session::Session(engine::World& world, const Options& options, Replay* replay, c
 }
 
 void Session::begin() {
-    if (replay_ || !options_.autoplay) return;
+    if (replay_ || !options_.autoplay || !options_.screenshot.empty()) return;
     if (options_.campaign)
         campaign_.emplace(world_, *options_.autoplay);
     else
