@@ -195,6 +195,25 @@ void Campaign::print_screens() const {
                 count_text(seen_.stock[Kheibar]).c_str());
 }
 
+// What the results screen shows, with the head-up counts at the start and the end and the
+// coins shown before the stage (those after it are added on the next list).
+std::string Campaign::results_line(bool won, double seconds, const Counts& start) const {
+    std::string line(1024, '\0');
+    const int length = std::snprintf(
+        line.data(), line.size(),
+        "stage %d: %s in %.1f s | shots %s: gun %s, rockets %s, kheibar %s, khordad %s, drones %s | hits %s of %s | "
+        "accuracy %s%% | score %s | time %s | stock gun %s->%s, rockets %s->%s, kheibar %s->%s | coins %d",
+        stage_, won ? "won" : "lost", seconds, shown("TedadGluleha").c_str(), shown("textBullet").c_str(),
+        shown("textRocket").c_str(), shown("textKheibar").c_str(), shown("textKhordad").c_str(),
+        shown("textDrone").c_str(), shown("TedadMonhademShodeh").c_str(), shown("TedadTajhizat").c_str(),
+        shown("Darsad_Ok").c_str(), shown("Emtiaz_Result").c_str(), shown("TimeResult").c_str(),
+        count_text(start.stock[Gun]).c_str(), count_text(last_end_.stock[Gun]).c_str(),
+        count_text(start.stock[Rockets]).c_str(), count_text(last_end_.stock[Rockets]).c_str(),
+        count_text(start.stock[Kheibar]).c_str(), count_text(last_end_.stock[Kheibar]).c_str(), coins_before_);
+    line.resize(static_cast<size_t>(std::clamp(length, 0, static_cast<int>(line.size()) - 1)));
+    return line;
+}
+
 void Campaign::finish_stage_line() {
     if (stage_line_.empty()) return;
     std::printf("%s -> %d\n", stage_line_.c_str(), coins_shown());
@@ -335,21 +354,8 @@ CampaignScript Campaign::run() {
         last_end_ = hud_counts();
         seen_ = last_end_;
 
-        // What the results screen shows.
-        std::string line(1024, '\0');
-        const int length = std::snprintf(line.data(), line.size(),
-                      "stage %d: %s in %.1f s | shots %s: gun %s, rockets %s, kheibar %s, khordad %s, drones %s | hits %s of "
-                      "%s | accuracy %s%% | score %s | time %s | stock gun %s->%s, rockets %s->%s, kheibar %s->%s | coins %d",
-                      stage_, won ? "won" : "lost", (player_->decided_at() >= 0 ? player_->decided_at() : world_.time().time()) - started, shown("TedadGluleha").c_str(),
-                      shown("textBullet").c_str(), shown("textRocket").c_str(), shown("textKheibar").c_str(),
-                      shown("textKhordad").c_str(), shown("textDrone").c_str(), shown("TedadMonhademShodeh").c_str(),
-                      shown("TedadTajhizat").c_str(), shown("Darsad_Ok").c_str(), shown("Emtiaz_Result").c_str(),
-                      shown("TimeResult").c_str(), count_text(start_counts.stock[Gun]).c_str(),
-                      count_text(last_end_.stock[Gun]).c_str(), count_text(start_counts.stock[Rockets]).c_str(),
-                      count_text(last_end_.stock[Rockets]).c_str(), count_text(start_counts.stock[Kheibar]).c_str(),
-                      count_text(last_end_.stock[Kheibar]).c_str(), coins_before_);
-        line.resize(static_cast<size_t>(std::clamp(length, 0, static_cast<int>(line.size()) - 1)));
-        stage_line_ = std::move(line);
+        const double decided = player_->decided_at() >= 0 ? player_->decided_at() : world_.time().time();
+        stage_line_ = results_line(won, decided - started, start_counts);
         if (!won) stop("stage " + n + " lost: " + loss_reason(outcome), true);
         last_won_ = stage_;
 

@@ -105,6 +105,7 @@ private:
     bool needs_stock() const;
     std::string player_kind() const;
     void print_screens() const;
+    std::string results_line(bool won, double seconds, const Counts& start) const;
     void finish_stage_line();
     [[noreturn]] void stop(std::string why, bool failure) const;
 
