@@ -73,12 +73,27 @@ std::string outcome_lines(const std::string& out) {
     return kept;
 }
 
+// The stages the build holds from stage 1 on without a gap: the campaign plays these.
+int stages_built() {
+    const nlohmann::json build =
+        nlohmann::json::parse(std::ifstream(std::filesystem::path(SEPAR_ASSET_DIR) / "build.json"));
+    auto built = [&](int n) {
+        for (const auto& scene : build["scenes"])
+            if (scene.get<std::string>() == "stage" + std::to_string(n)) return true;
+        return false;
+    };
+    int n = 0;
+    while (built(n + 1)) ++n;
+    return n;
+}
+
 TEST(Campaign, WinsEveryStageThatExistsThroughTheMenusAndStopsAtTheFirstNotOpenYet) {
     TempDir dir("campaign");
     const RunResult run = run_separ("--headless --autoplay --campaign --seed 7 --data-dir " + (dir / "play") +
                                     " --record " + (dir / "campaign.rec"));
     ASSERT_EQ(run.code, 0) << run.out;
     const std::vector<StageLine> stages = stage_lines(run.out);
+    ASSERT_EQ(static_cast<int>(stages.size()), stages_built()) << run.out;
     ASSERT_FALSE(stages.empty()) << run.out;
     const std::unique_ptr<engine::Store> store = engine::Store::open(dir.path / "play" / "settings.db");
     for (size_t i = 0; i < stages.size(); ++i) {
