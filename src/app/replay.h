@@ -27,7 +27,6 @@
 
 #include "engine/input/input.h"
 #include "engine/store.h"
-#include "mission/stage.h"
 
 namespace engine {
 class World;
@@ -113,26 +112,5 @@ private:
     size_t next_event_ = 0, next_screen_ = 0, next_step_ = 0;
     float dt_ = 1.0f / 60.0f;
 };
-
-// What a recorded or replayed run prints at its end to be compared: each stage's outcome
-// with its time and score, and hashes of the scene (positions, health, stock) and of the
-// stored settings.
-class RunSummary {
-public:
-    void after_frame(const engine::World& world);
-    void print(engine::World& world) const;
-
-private:
-    struct Decided {
-        std::string scene;
-        mission::Outcome outcome;
-        double at;
-        std::string score;
-    };
-    std::vector<Decided> decided_;
-};
-
-uint64_t scene_state_hash(engine::World& world);
-uint64_t store_hash(const engine::Store& store);
 
 }  // namespace app

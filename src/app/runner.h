@@ -6,6 +6,7 @@
 #include "app/campaign.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/replay_summary.h"
 
 namespace engine {
 class World;
