@@ -83,12 +83,27 @@ ParseResult parse_options(int argc, const char* const* argv) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG")
         ->check(value);
+    auto* campaign = cli.add_flag("--campaign", o.campaign,
+                                  "With --autoplay: play the campaign from the start-up scene through the menus, "
+                                  "stage after stage, printing each stage's results; it stops at the first stage it "
+                                  "cannot win")
+                         ->needs(autoplay);
+    auto* record = cli.add_option("--record", o.record, "Write the run's seed, scene, screen and input to this file")
+                       ->check(value);
+    auto* replay = cli.add_option("--replay", o.replay, "Play back a file written by --record (headless or in a window)")
+                       ->check(value)
+                       ->check(CLI::ExistingFile);
     std::string size;
     auto* size_opt =
         cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)")->check(value);
     auto* max_file = cli.add_option("--max-file-mb")->description("Largest scene or template file read, in MB (1 to " +
                                                          std::to_string(kMaxFileMb) + ", default 16)")
                          ->check(value);
+    campaign->excludes(cli.get_option("--scene"))->excludes(cli.get_option("--scene-file"));
+    record->excludes(cli.get_option("--screenshot"))->excludes(cli.get_option("--scene-file"));
+    replay->excludes(record)->excludes(autoplay)->excludes(cli.get_option("--scene"))->excludes(seed)
+        ->excludes(size_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"))
+        ->excludes(cli.get_option("--scene-file"));
     try {
         cli.parse(argc, argv);
         if (frames->count()) o.frames = static_cast<long>(whole_number(frames, 1, kMaxFrames));
