@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio_output.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
         if (is_stage(s)) stages.push_back(s);
     const std::vector<std::string> menus = {"MY_UI", "StageBuy", "stages_UI"};
 
+    const bool keep_sound_log = std::getenv("SEPAR_SOAK_KEEP_SOUND_LOG") != nullptr;
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(minutes * 60.0);
     long runs = 0, failures = 0, rounds = 0;
@@ -101,6 +104,11 @@ int main(int argc, char** argv) {
             }
         }
         ++rounds;
+        // The headless sound output keeps a log of every sound asked for, for tests to read;
+        // with SEPAR_SOAK_KEEP_SOUND_LOG=1 it is kept, to see what it costs.
+        if (!keep_sound_log)
+            if (auto* audio = world.service<engine::AudioSystem>())
+                if (auto* log = dynamic_cast<engine::RecordingAudioOutput*>(&audio->output())) log->clear_events();
         const double mb = resident_mb();
         if (rounds == 1) first_mb = mb;
         peak_mb = std::max(peak_mb, mb);
