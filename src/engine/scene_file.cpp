@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/json_reader.h"
 #include "engine/log.h"

@@ -479,6 +479,8 @@ bool read_values(const fs::path& file, Impl& into, std::string& why) {
     return false;
 }
 
+constexpr const char* kNotKept = " The game runs on the settings in memory: changes in this run will not be kept.";
+
 // A store in memory for this run, standing in for `file`: with the settings read from it
 // when `with_values`. Logs `warning` (what failed, what to do) once.
 std::unique_ptr<Impl> stand_in(const fs::path& file, std::string warning, bool with_values) {
@@ -507,7 +509,95 @@ bool has_companions(const fs::path& file) {
     return any;
 }
 
+
+// A store in a new `file` (`made_here`: nothing was there before, so a failed attempt
+// removes what it left); settings in memory, with a warning, when it cannot be made.
+std::unique_ptr<Impl> create_file(const fs::path& file, bool made_here) {
+    const std::string shown = file.string();
+    // Leftover -wal/-shm files of a vanished database would be replayed into the new one;
+    // keep them aside.
+    if (made_here && has_companions(file)) {
+        try {
+            const fs::path aside = free_aside_name(file, "orphaned");
+            rename_with_companions(file, aside);
+            log_warning("store: moved the leftover journal files of the missing " + shown + " aside to " +
+                        aside.string() + "-*");
+        } catch (const std::exception& e) {
+            return stand_in(file, "cannot move the leftover journal files of the missing " + shown + " aside (" +
+                                      e.what() + ")." + kNotKept, false);
+        }
+    }
+    std::string reason;
+    try {
+        return open_file(file);
+    } catch (const SqlFailure& e) {
+        if (is_lock_failure(e.code)) throw StoreError("store: " + shown + " is locked by another process: " + e.what());
+        reason = e.what();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (made_here) remove_failed_creation(file);
+    return stand_in(file, "cannot create " + shown + " (" + reason + ")." + kNotKept +
+                              " Check that its folder is writable and the disk has room.", false);
+}
+
+// A damaged `file` (`reason` says how) moved aside, and a fresh store in its place.
+std::unique_ptr<Impl> replace_damaged(const fs::path& file, const std::string& reason) {
+    const std::string shown = file.string();
+    // The connection is closed by now (without a checkpoint): move the file aside.
+    fs::path aside;
+    try {
+        aside = free_aside_name(file, "damaged");
+        rename_with_companions(file, aside);
+    } catch (const std::exception& e) {
+        return stand_in(file, "the settings file " + shown + " is damaged (" + reason + ") and cannot be moved aside (" +
+                                  e.what() + ")." + kNotKept, false);
+    }
+    log_error("store: the settings file " + shown + " is damaged (" + reason + "); moved it aside to " +
+              aside.string() + " and started with fresh settings");
+    try {
+        return open_file(file);
+    } catch (const std::exception& e) {
+        remove_failed_creation(file);
+        return stand_in(file, "cannot create a fresh " + shown + " (" + e.what() + ")." + kNotKept, false);
+    }
+}
+
+// The player's existing `file`. Only real damage moves it aside; any other failure keeps
+// it and plays on its settings in memory.
+std::unique_ptr<Impl> open_existing(const fs::path& file) {
+    const std::string shown = file.string();
+    std::string reason;
+    bool damaged = false, read_only = false;
+    try {
+        return open_file(file);
+    } catch (const SqlFailure& e) {
+        if (is_lock_failure(e.code))
+            throw StoreError("store: " + shown + " is locked by another process (is the game running already?): " +
+                             e.what());
+        damaged = is_damage(e.code);
+        read_only = (e.code & 0xff) == SQLITE_READONLY;
+        reason = e.what();
+    } catch (const Damaged& e) {
+        damaged = true;
+        reason = e.what();
+    } catch (const ReadOnly& e) {
+        read_only = true;
+        reason = e.what();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (damaged) return replace_damaged(file, reason);
+    if (read_only)
+        return stand_in(file, "the settings file " + shown + " or its folder is read-only (" + reason +
+                                  "): the game runs with the stored settings, but changes in this run will not be "
+                                  "kept. Make both writable to keep them.", true);
+    return stand_in(file, "cannot use the settings file " + shown + " (" + reason + "); it is left as it is." +
+                              kNotKept + " Free disk space or check the file, then start the game again.", true);
+}
+
 }  // namespace
+
 
 // ---- Store -------------------------------------------------------------------------
 
@@ -526,99 +616,18 @@ std::unique_ptr<Store> Store::in_memory() {
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& file) {
-    const std::string shown = file.string();
-    const auto make = [](std::unique_ptr<Impl> impl) { return std::unique_ptr<Store>(new Store(std::move(impl))); };
-    const std::string not_kept = " The game runs on the settings in memory: changes in this run will not be kept.";
     if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);  // a failure shows up below
     }
-
     // An empty file with no journal beside it holds nothing of the player's: it is what a
     // creation that failed leaves, and is made into a store like a missing file.
-    std::error_code size_ec;
+    std::error_code ec;
     const bool exists = exists_no_follow(file);
-    const bool empty_leftover =
-        exists && fs::is_regular_file(file, size_ec) && fs::file_size(file, size_ec) == 0 && !size_ec &&
-        !has_companions(file);
-    if (!exists || empty_leftover) {
-        // Leftover -wal/-shm files of a vanished database would be replayed into the
-        // new one; keep them aside.
-        if (!exists && has_companions(file)) {
-            try {
-                const fs::path aside = free_aside_name(file, "orphaned");
-                rename_with_companions(file, aside);
-                log_warning("store: moved the leftover journal files of the missing " + shown +
-                            " aside to " + aside.string() + "-*");
-            } catch (const std::exception& e) {
-                return make(stand_in(file, "cannot move the leftover journal files of the missing " + shown +
-                                               " aside (" + e.what() + ")." + not_kept, false));
-            }
-        }
-        std::string reason;
-        try {
-            return make(open_file(file));
-        } catch (const SqlFailure& e) {
-            if (is_lock_failure(e.code)) throw StoreError("store: " + shown + " is locked by another process: " + e.what());
-            reason = e.what();
-        } catch (const std::exception& e) {
-            reason = e.what();
-        }
-        if (!exists) remove_failed_creation(file);
-        return make(stand_in(file, "cannot create " + shown + " (" + reason + ")." + not_kept +
-                                       " Check that its folder is writable and the disk has room.",
-                             false));
-    }
-
-    std::string reason;
-    bool damaged = false, read_only = false;
-    try {
-        return make(open_file(file));
-    } catch (const SqlFailure& e) {
-        if (is_lock_failure(e.code))
-            throw StoreError("store: " + shown + " is locked by another process (is the game running already?): " +
-                             e.what());
-        damaged = is_damage(e.code);
-        read_only = (e.code & 0xff) == SQLITE_READONLY;
-        reason = e.what();
-    } catch (const Damaged& e) {
-        damaged = true;
-        reason = e.what();
-    } catch (const ReadOnly& e) {
-        read_only = true;
-        reason = e.what();
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    if (read_only)
-        return make(stand_in(file, "the settings file " + shown + " or its folder is read-only (" + reason +
-                                       "): the game runs with the stored settings, but changes in this run "
-                                       "will not be kept. Make both writable to keep them.",
-                             true));
-    if (!damaged)
-        return make(stand_in(file, "cannot use the settings file " + shown + " (" + reason +
-                                       "); it is left as it is." + not_kept +
-                                       " Free disk space or check the file, then start the game again.",
-                             true));
-
-    // The connection is closed by now (without a checkpoint): move the file aside.
-    fs::path aside;
-    try {
-        aside = free_aside_name(file, "damaged");
-        rename_with_companions(file, aside);
-    } catch (const std::exception& e) {
-        return make(stand_in(file, "the settings file " + shown + " is damaged (" + reason +
-                                       ") and cannot be moved aside (" + e.what() + ")." + not_kept,
-                             false));
-    }
-    log_error("store: the settings file " + shown + " is damaged (" + reason +
-              "); moved it aside to " + aside.string() + " and started with fresh settings");
-    try {
-        return make(open_file(file));
-    } catch (const std::exception& e) {
-        remove_failed_creation(file);
-        return make(stand_in(file, "cannot create a fresh " + shown + " (" + e.what() + ")." + not_kept, false));
-    }
+    const bool empty_leftover = exists && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec &&
+                                !has_companions(file);
+    return std::unique_ptr<Store>(
+        new Store(!exists || empty_leftover ? create_file(file, !exists) : open_existing(file)));
 }
 
 int Store::get_int(std::string_view key, int def) const {
