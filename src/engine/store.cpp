@@ -355,7 +355,7 @@ struct Store::Impl {
             return true;
         }
         const std::string msg = sqlite3_errmsg(db.get());
-        log_once("store-sync:" + msg, LogLevel::Error,
+        log_once("store-sync:" + file.string() + ":" + msg, LogLevel::Error,
                  "store: could not sync the settings in " + file.string() + ": " + msg);
         return false;
     }
@@ -369,7 +369,7 @@ struct Store::Impl {
         const bool ok = write_transaction(error);
         if (durable) sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (!ok) {
-            log_once("store-commit:" + error, LogLevel::Error,
+            log_once("store-commit:" + file.string() + ":" + error, LogLevel::Error,
                      "store: could not commit the settings to " +
                          (warning.empty() && !file.empty() ? file.string() : std::string("memory")) + ": " +
                          error + " (will retry)");
