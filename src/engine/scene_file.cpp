@@ -550,8 +550,7 @@ void World::commit_staged(const std::vector<SceneObject*>& staged) {
         attach(*o);
         for (Component* c : o->components_) register_component(*c);
     }
-    for (SceneObject* o : staged)
-        if (!o->transform_.parent_) refresh_active(*o);
+    activate_staged(staged);
 }
 
 void World::discard_staged(const std::vector<SceneObject*>& staged) {

@@ -324,14 +324,47 @@ void World::set_active(SceneObject& o, bool active) {
     refresh_active(o);
 }
 
+bool World::should_be_active(const SceneObject& o) const {
+    const SceneObject* parent = o.transform_.parent_;
+    return o.active_self_ && o.in_world_ && !o.is_template_ && (!parent || parent->active_in_hierarchy_);
+}
+
 void World::refresh_active(SceneObject& o) {
-    SceneObject* parent = o.transform_.parent_;
-    bool now = o.active_self_ && o.in_world_ && !o.is_template_ && (!parent || parent->active_in_hierarchy_);
+    const bool now = should_be_active(o);
     if (now == o.active_in_hierarchy_) return;
-    o.active_in_hierarchy_ = now;
-    if (now) activate_components(o);
-    else deactivate_components(o);
+    if (now) {
+        const size_t first = activating_.size();
+        mark_active(o);
+        run_activations(first);
+        return;
+    }
+    o.active_in_hierarchy_ = false;
+    deactivate_components(o);
     for (size_t i = 0; i < o.transform_.children_.size(); ++i) refresh_active(*o.transform_.children_[i]);
+}
+
+void World::activate_staged(const std::vector<SceneObject*>& staged) {
+    const size_t first = activating_.size();
+    for (SceneObject* o : staged)
+        if (!o->transform_.parent_) mark_active(*o);
+    run_activations(first);
+}
+
+void World::mark_active(SceneObject& o) {
+    if (o.active_in_hierarchy_ || !should_be_active(o)) return;
+    o.active_in_hierarchy_ = true;
+    activating_.emplace_back(&o);
+    for (SceneObject* c : o.transform_.children_) mark_active(*c);
+}
+
+void World::run_activations(size_t first) {
+    // Hooks that switch on more objects stack theirs above ours and take them off again.
+    const size_t end = activating_.size();
+    for (size_t i = first; i < end; ++i) {
+        SceneObject* o = activating_[i].get();
+        if (o && o->active_in_hierarchy_) activate_components(*o);  // an earlier hook may have switched it off
+    }
+    activating_.resize(first);
 }
 
 void World::activate_components(SceneObject& o) {

@@ -171,7 +171,14 @@ private:
     Component* new_component(SceneObject& o, const TypeInfo& type);
     void register_component(Component& c);             // hook lists and type index
     void set_active(SceneObject& o, bool active);
+    // Switching on is done in two passes: every object of the batch (an object and its
+    // children, a loaded scene, a copied tree) is marked active first, so that lookups from
+    // any of its hooks see all of it; then the hooks run in tree order.
+    bool should_be_active(const SceneObject& o) const;
     void refresh_active(SceneObject& o);               // after activation or parent changes
+    void activate_staged(const std::vector<SceneObject*>& staged);  // the roots among them
+    void mark_active(SceneObject& o);
+    void run_activations(size_t first);
     void activate_components(SceneObject& o);          // on_create / on_enable / queue start
     void deactivate_components(SceneObject& o);        // on_disable, stop routines
     void set_enabled(Component& c, bool enabled);
@@ -214,6 +221,7 @@ private:
 
     HookList frame_hooks_, late_frame_hooks_, physics_hooks_, gui_hooks_;
     std::vector<Ref<Component>> pending_starts_;
+    std::vector<Ref<SceneObject>> activating_;  // marked active, hooks still to run (a stack)
     Index<SceneObject> by_name_, by_tag_;
     std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
 
