@@ -55,6 +55,7 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     bool removed_ = false;
+    bool removal_hooks_ran_ = false;  // on_disable / on_removed of a removal ran
 };
 
 template <class T> T* SceneObject::get_component() const {

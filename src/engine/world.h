@@ -86,8 +86,11 @@ public:
     size_t object_count() const { return live_objects_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
-    // --- messages: call the named operation on every component of the object that has it
+    // --- messages: call the named operation on every component of the object that has it,
+    // disabled ones too; an inactive object (or child) gets none
     void send_message(SceneObject& o, std::string_view op, const Value& arg = {}, bool include_children = false);
+    // The same for click lists, which reach their target even while it is inactive.
+    void send_to_target(SceneObject& o, std::string_view op, const Value& arg = {});
     bool invoke(Component& c, std::string_view op, const Value& arg = {});
 
     // --- time and the frame
@@ -186,6 +189,10 @@ private:
     void run_pending_starts();
     void destroy_now(SceneObject& o, RemoveReason reason);
     void destroy_component_now(Component& c, RemoveReason reason);
+    bool run_removal_hooks(Component& c, RemoveReason reason);  // false if they already ran
+    void finish_component(Component& c);                         // marked removed, systems told
+    bool in_dying_tree(const SceneObject& o) const;
+    void spare(SceneObject& o);
     void free_object(SceneObject& o);
     void forget_component(Component* c, bool indexed);
     void load_build_list();
@@ -202,6 +209,7 @@ private:
     void stage_scene(const std::string& scene, int index);  // throws LoadError
     void activate_staged_scene();
     void run_hook_list(HookList& list, const char* hook);
+    void deliver(SceneObject& o, std::string_view op, const Value& arg, bool only_active);
 
     // routines
     RoutineHandle start_routine(Component& owner, Routine routine);
@@ -209,6 +217,11 @@ private:
     void stop_routines_of(const Component& c);
     void stop_routines_of_object(const SceneObject& o);
     void resume_routines(bool physics_step);
+    struct RoutineEntry;
+    RoutineEntry* run_routine(size_t index, Component& owner);  // null once it has ended
+    void report_routine_error(RoutineEntry& e, Component* owner);
+    void stop_entry(RoutineEntry& e);
+    void end_routine(RoutineEntry& e);
 
     // bookkeeping
     std::vector<ObjectSlot> object_slots_;
@@ -228,6 +241,8 @@ private:
     std::vector<Ref<SceneObject>> removal_queue_;
     std::vector<Ref<Component>> component_removal_queue_;
     std::vector<DelayedRemoval> delayed_removals_;
+    std::vector<SceneObject*> destroying_;  // roots of removals in progress
+    std::vector<SceneObject*> dying_;       // their trees (a stack)
 
     struct RoutineEntry {
         uint64_t id = 0;
@@ -236,11 +251,11 @@ private:
         const SceneObject* object = nullptr;
         uint64_t suspended_frame = 0;  // the first frame it may resume in
         uint64_t suspended_step = 0;
+        bool running = false;  // on the call stack: stopping only marks it
     };
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t next_routine_id_ = 1;
     uint64_t physics_steps_ = 0;  // so a wait for the next step skips the current one
-    RoutineEntry* running_routine_ = nullptr;
 
     Time time_;
     uint32_t id_ = 0;
