@@ -106,6 +106,26 @@ TEST_F(Removal, AChildTakenOutByARemovalHookStaysAndStaysUsable) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"smoke.disable", "smoke.removed.gameplay"}));
 }
 
+TEST_F(Removal, AChildTakingItselfOutInItsOwnHookStaysSwitchedOn) {
+    SceneObject& parent = world.create("parent");
+    SceneObject& kid = world.create("kid", &parent);
+    world.add<Recorder>(kid).label = "kid";
+    world.add<Mover>(kid).take_out = kid.ref();
+    Ref<SceneObject> kept = kid.ref();
+    world.step();
+    journal().clear();
+    world.remove(parent);
+    world.step();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(world.find("kid"), &kid);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"kid.disable", "kid.removed.gameplay", "kid.enable"}));
+    journal().clear();
+    world.remove(kid);
+    world.step();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"kid.disable", "kid.removed.gameplay"}));
+}
+
 TEST_F(Removal, ObjectsPutUnderADyingTreeByItsHooksGoWithIt) {
     SceneObject& dying = world.create("dying");
     SceneObject& stray = world.create("stray");
