@@ -21,6 +21,7 @@ struct Scratch {
     std::vector<TrailRenderer*> trails;
     std::vector<ParticleSystem*> particles;
     std::vector<Terrain*> terrains;
+    std::vector<Sea*> seas;
 };
 
 template <class T>
@@ -104,6 +105,19 @@ void collect_terrains(const World& world, const Scratch& s, RenderFrame& frame) 
             d.cast_shadows = t->cast_shadows;
             frame.meshes.push_back(d);
         }
+    }
+}
+
+void collect_seas(const World& world, const Scratch& s, RenderFrame& frame) {
+    RenderAssets* assets = world.service<RenderAssets>();
+    for (const Sea* sea : s.seas) {
+        MeshDraw d;
+        d.mesh = sea->drawn_mesh(assets);
+        d.material = &sea->drawn_material();
+        d.model = sea->model();
+        d.layer = layer_of(*sea);
+        d.cast_shadows = false;
+        frame.meshes.push_back(d);
     }
 }
 
@@ -193,11 +207,13 @@ void collect_scene(const World& world, RenderFrame& frame, int width, int height
     gather(world, s.trails);
     gather(world, s.particles);
     gather(world, s.terrains);
+    gather(world, s.seas);
 
     collect_light(s, frame);
     collect_cameras(s, frame, s.settings.empty() ? nullptr : s.settings.front(), width, height);
     collect_meshes(s, frame);
     collect_terrains(world, s, frame);
+    collect_seas(world, s, frame);
     collect_lines(s, frame);
     collect_particles(s, frame);
 }

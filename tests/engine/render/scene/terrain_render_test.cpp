@@ -163,3 +163,55 @@ TEST_F(TerrainRender, ShadowsFallOnTheGroundAtTheLevelsThatHaveThem) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The sea template as a stage instances it: coloured and lit, waves that move, and a flat
+// collider at sea level that a ray down finds by name, tag and layer.
+TEST_F(TerrainRender, TheSeaIsLitWithMovingWavesOverAFlatColliderAtSeaLevel) {
+    Physics3DSystem& physics = install_physics_3d(world);
+    load(R"(, "generator": 1, "amplitude": 0.5)",
+         R"(, {"instance": "environment/Sea", "position": [32, 3.5, 32]})");
+    const render::Image first = draw(5);
+    SceneObject& sea = world.object("sea");
+    EXPECT_EQ(sea.tag(), "sea");
+    EXPECT_EQ(sea.layer(), 4);  // "Water"
+
+    // Where the hills dip under sea level the sea shows, blue-green and lit by the sun.
+    const HeightField& f = terrain().terrain_data();
+    std::vector<Vec3> water;
+    for (float x = 4; x <= 60; x += 4)
+        for (float z = 16; z <= 60; z += 4)
+            if (f.world_height(x, z) < 2.5f) water.emplace_back(x, 3.5f, z);
+    ASSERT_GT(water.size(), 5u);
+    int sea_coloured = 0, changed = 0;
+    float lit = 0;
+    world.step_seconds(0.7f);
+    const render::Image later = draw(5);
+    // A shot coming down far out over open water meets sea level, waves or not (queries see the last physics step).
+    const auto hit = physics.raycast(Vec3(900, 50, -700), Vec3(0, -1, 0), 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &sea);
+    EXPECT_NEAR(hit->point.y, 3.5f, 0.05f);  // within the collision margin
+    for (const Vec3& p : water) {
+        const Color c = at(first, p);
+        if (c.b > c.r + 0.05f && c.g > c.r) ++sea_coloured;
+        lit = std::max(lit, brightness(c));
+        const Color d = at(later, p);
+        if (std::abs(brightness(c) - brightness(d)) > 0.01f) ++changed;
+    }
+    EXPECT_GT(sea_coloured, static_cast<int>(water.size()) * 3 / 4);
+    EXPECT_GT(lit, 0.15f);
+    EXPECT_GT(changed, static_cast<int>(water.size()) / 3) << "the waves move";
+
+    // With the sun off, the sea is darker: it is lit, not painted.
+    world.object("Sun").get_component<Light>()->intensity = 0.0f;
+    const render::Image night = draw(5);
+    float dark = 0;
+    for (const Vec3& p : water) dark = std::max(dark, brightness(at(night, p)));
+    EXPECT_LT(dark, lit * 0.7f);
+}
+
+}  // namespace
+}  // namespace engine
