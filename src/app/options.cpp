@@ -29,6 +29,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
                          ->check(CLI::IsMember({"mouse", "touch"}));
     cli.add_option("--assets", o.assets, "Folder of the game's scenes and templates")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG");
+    cli.add_option("--fps", o.fps, "Frames a second the window holds to when the display does not pace it (0: no cap)")
+        ->check(CLI::Range(0, 1000));
     std::string size;
     auto* size_opt = cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)");
     try {

@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;         // a PNG to write offscreen after the frames
     int width = 1280;               // window or screenshot size
     int height = 720;
+    int fps = 60;                   // the window's frame cap when presents do not wait; 0: none
 };
 
 struct ParseResult {

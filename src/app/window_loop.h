@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+
 #include "app/options.h"
 #include "engine/world.h"
 
@@ -8,10 +10,31 @@ class Autoplay;
 
 // Plays the world in a window until it quits, the frame limit or, with a `player`, the
 // end of its stage; returns false (with `error`) when no window can be opened. The
-// player's input goes in with the window's own, ahead of each frame.
+// player's input goes in with the window's own, ahead of each frame. On leaving it prints
+// one line: "window: WxH, renderer R, quality Q, N frames in S s, F fps, C cores".
 bool run_window(engine::World& world, const Options& options, std::string& error, Autoplay* player = nullptr);
 
 // Runs the world offscreen for the frames asked and writes the last one to a PNG.
 bool run_screenshot(engine::World& world, const Options& options, std::string& error);
+
+// Holds the window's loop to `fps` frames a second when the display does not: when the
+// swap interval could not be set, or when presents return at once (a virtual display),
+// which the first frames show. With vsync working it only watches; fps 0 never waits.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    FramePacer(int fps, bool swap_interval_set);
+    // After each present: sleeps out the rest of the frame when pacing.
+    void after_present();
+    bool pacing() const { return pacing_; }
+
+    static constexpr int kWatchedFrames = 20;
+
+private:
+    Clock::duration period_{};
+    Clock::time_point deadline_, watch_start_;
+    int watched_ = 0;
+    bool pacing_ = false, watching_ = false;
+};
 
 }  // namespace app

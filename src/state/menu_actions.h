@@ -15,7 +15,7 @@ void flip_time_scale(engine::World& world);
 // The reset confirmation: images of "PanelReset", "ButtonOkReset", "ButtonCancelReset"
 // and the text of "TextResetKadr".
 void show_reset_confirmation(engine::World& world, bool shown);
-// Hand-over point to the graphics settings: the menus pick quality level 0.
+// Sets the engine's graphics quality level (the menus pick level 0).
 void set_quality_level(engine::World& world, int level);
 
 }  // namespace state
