@@ -12,7 +12,7 @@
 //
 // Shadows (quality 4 and 5) come from one sun shadow map fitted around the first
 // screen camera that clears colour or sky, reaching `shadow_distance` (60 m) ahead of
-// it; Lit meshes with cast_shadows cast, Lit meshes receive. A mesh whose layer that
+// it; Lit meshes with cast_shadows cast, Lit and Water meshes receive. A mesh whose layer that
 // camera does not draw casts no shadow.
 #include <cstdint>
 #include <memory>
