@@ -59,17 +59,21 @@ FramePacer::FramePacer(int fps, bool swap_interval_set) {
     period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     pacing_ = !swap_interval_set;
     watching_ = swap_interval_set;
-    deadline_ = watch_start_ = Clock::now();
+    deadline_ = Clock::now();
 }
 
-void FramePacer::after_present() {
+void FramePacer::after_present(Clock::duration present_took) {
     if (period_ == Clock::duration::zero()) return;
     const Clock::time_point now = Clock::now();
-    if (watching_ && ++watched_ == kWatchedFrames) {
-        // Presents that waited for the display take a period each; these came faster.
-        watching_ = false;
-        pacing_ = now - watch_start_ < period_ * kWatchedFrames * 3 / 4;
-        deadline_ = now;
+    if (watching_) {
+        // A present that waits for the display blocks until its next refresh: a good part
+        // of a period on average, whether the frame was quick or slow. These returned at once.
+        presenting_ += present_took;
+        if (++watched_ == kWatchedFrames) {
+            watching_ = false;
+            pacing_ = presenting_ < period_ * kWatchedFrames / 8;
+            deadline_ = now;
+        }
     }
     if (!pacing_) return;
     deadline_ += period_;
@@ -131,8 +135,9 @@ bool run_window(engine::World& world, const Options& options, std::string& error
         world.frame(std::clamp(dt, 0.0f, 0.25f));
         if (player) player->after_frame();
         renderer.render(view.build(world, w, h), w, h);
+        const auto present_start = std::chrono::steady_clock::now();
         window->swap_buffers();
-        pacer.after_present();
+        pacer.after_present(std::chrono::steady_clock::now() - present_start);
         if (player && player->finished()) break;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -19,20 +19,22 @@ bool run_screenshot(engine::World& world, const Options& options, std::string& e
 
 // Holds the window's loop to `fps` frames a second when the display does not: when the
 // swap interval could not be set, or when presents return at once (a virtual display),
-// which the first frames show. With vsync working it only watches; fps 0 never waits.
+// which the time the first presents took shows. With vsync working it only watches; fps 0
+// never waits.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
     FramePacer(int fps, bool swap_interval_set);
-    // After each present: sleeps out the rest of the frame when pacing.
-    void after_present();
+    // After each present, with how long it took: sleeps out the rest of the frame when pacing.
+    void after_present(Clock::duration present_took);
     bool pacing() const { return pacing_; }
 
     static constexpr int kWatchedFrames = 20;
 
 private:
     Clock::duration period_{};
-    Clock::time_point deadline_, watch_start_;
+    Clock::time_point deadline_;
+    Clock::duration presenting_{};  // the watched presents, together
     int watched_ = 0;
     bool pacing_ = false, watching_ = false;
 };

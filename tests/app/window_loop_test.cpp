@@ -14,11 +14,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Frames of no work whose presents take `present` each.
 double seconds_for(app::FramePacer& pacer, int frames, Clock::duration present) {
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
+        const auto before = Clock::now();
         if (present != Clock::duration::zero()) std::this_thread::sleep_for(present);
-        pacer.after_present();
+        pacer.after_present(Clock::now() - before);
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -41,7 +43,7 @@ TEST(FramePacer, SleepsToTheRateWhenPresentsReturnAtOnceOrVsyncIsMissing) {
 
 TEST(FramePacer, LeavesThePaceToPresentsThatWaitAndNeverWaitsWithoutACap) {
     app::FramePacer waiting(100, true);
-    seconds_for(waiting, app::FramePacer::kWatchedFrames + 2, std::chrono::milliseconds(10));
+    seconds_for(waiting, app::FramePacer::kWatchedFrames + 2, std::chrono::milliseconds(5));  // half a period
     EXPECT_FALSE(waiting.pacing());
 
     app::FramePacer uncapped(0, false);
