@@ -132,6 +132,16 @@ def menu_component():
     return obj("Menu", [{"type": "NewBehaviourScript1"}])
 
 
+# The first-run amounts of the store (the full reset's), one template for every screen that
+# holds the stock manager: start-up runs the first-run set-up with it before any stage.
+FIRST_RUN = {"firstCoin": 2000, "bulletsN": 500, "rocketsN": 60, "missilesN": 40, "droneN": 5, "kheibarN": 20,
+             "khordadN": 10}
+
+
+def stock_manager(fields=None):
+    return instance("stock_manager", "WeaponeList", {"": {"weaponeCounter": fields}} if fields else {})
+
+
 def back_button(pos=(-540, 320)):
     return button("Btn_back", "بازگشت", pos, [call("Menu", "Btn_main_munu_in_Stages", component="NewBehaviourScript1")],
                   size=(180, 56))
@@ -161,8 +171,10 @@ def templates():
                       {"type": "Button", "on_click": [call("Buy", "BuyBar", component="BuyByCoin")]},
                       {"type": "BuyByCoin", "payment": 150, "successSound": "coin", "failureSound": "ui_denied"}],
               [obj("Label", [rect(stretch=True), rtl("+", BUTTON_TEXT)])])
+    # The caption on the right, the price of the next segment (or "max") on the left.
     bar = obj("UpgradeBar", [rect((0, 0), (200, 76)), {"type": "UpgradeBar"}],
-              [text("Caption", "", (20, 22), (160, 28), SMALL, MUTED)] + segments + [buy], layer="UI")
+              [text("Caption", "", (45, 22), (110, 28), SMALL, MUTED),
+               text("Price", "", (-60, 22), (100, 28), 17, ACCENT)] + segments + [buy], layer="UI")
     offer = obj("Offer", [rect((0, 0), (110, 50)), {"type": "Image", "sprite": "ui_button", "color": GREY},
                           {"type": "Button", "on_click": [call(".", "buttonText", component="ChangeBuyText")]},
                           {"type": "ChangeBuyText"}],
@@ -174,7 +186,8 @@ def templates():
                                           {"type": "Button", "on_click": []}],
                            [obj("Label", [rect(stretch=True, inset=8), rtl("بازگشت", BUTTON_TEXT)])],
                            layer="UI")
-    return {"menu_button": menu_button, "stage_button": stage_button, "level_button": level_button, "upgrade_bar": bar, "offer": offer,
+    manager = obj("WeaponeList", [{"type": "weaponeCounter", **FIRST_RUN}])
+    return {"stock_manager": manager, "menu_button": menu_button, "stage_button": stage_button, "level_button": level_button, "upgrade_bar": bar, "offer": offer,
             "back_button": placeholder_back}
 
 
@@ -273,7 +286,8 @@ def stage_panel(active=True):
                                        "typeSound": "type_key", "Title": f"{p}/Title"}])
     start = button("Btn_startLevel", "شروع مرحله", (-330, -245),
                    [call(f"{p}/Btn_startLevel", "LoadSelectedLevel", component="PauseManagerOrvel")],
-                   color=BUTTON_HOT, interactable=False, components=[{"type": "PauseManagerOrvel"}])
+                   color=BUTTON_HOT, interactable=False,
+                   components=[{"type": "PauseManagerOrvel", "notOpenMessage": f"{p}/StageNotOpen"}])
     return obj("StagePanel", [rect(stretch=True)], [
         obj("StageButtons", [rect((330, -10), (600, 400))], buttons),
         obj("Pulse", [{"type": "LastUnlockedStageBtnAnimator"}]),
@@ -282,6 +296,7 @@ def stage_panel(active=True):
         start,
         button("Btn_next", "بعدی", (330, -245), [call(f"{p}/DescriptionPanel/Description", "NextStage",
                                                       component="CenarioOfStages")], size=(200, 64)),
+        dialog("StageNotOpen", "این مرحله هنوز باز نشده است", p),
     ], active=active)
 
 
@@ -344,11 +359,11 @@ def equipment_panel():
     return obj("EquipmentPanel", [rect(stretch=True)], rows + unlocks, active=False)
 
 
-def dialog(name, message):
+def dialog(name, message, parent=DIALOGS):
     return obj(name, [rect(stretch=True), {"type": "Image", "sprite": "white", "color": DIM}], [
         image("Panel", "ui_panel", [1, 1, 1, 1], (0, 0), (620, 260), [
             text("Message", message, (0, 40), (560, 100), HEADING),
-            button("Close", "باشه", (0, -70), [call(f"{DIALOGS}/{name}", "SetActive", False)], size=(220, 60))])],
+            button("Close", "باشه", (0, -70), [call(f"{parent}/{name}", "SetActive", False)], size=(220, 60))])],
         active=False)
 
 
@@ -368,12 +383,10 @@ def stage_buy(name):
     return scene(name, [
         overlay(), menu_component(),
         obj("CoinHolderObject", [{"type": "CoinHolder", "CoinTextObj": "Canvas/CoinText"}]),
-        obj("WeaponeList", [{"type": "weaponeCounter", "firstCoin": 2000, "bulletsN": 500, "rocketsN": 60,
-                             "missilesN": 40, "droneN": 5, "kheibarN": 20, "khordadN": 10,
-                             "Coins": "CoinHolderObject",
-                             **{field: f"Canvas/EquipmentPanel/Row_{field}/{field}Count" for field, *_ in WEAPONS},
-                             **{bar: f"Canvas/EquipmentPanel/Row_{field}/{bar}"
-                                for field, _, bars, _ in WEAPONS for bar in bars.values()}}]),
+        stock_manager({"Coins": "CoinHolderObject",
+                       **{field: f"Canvas/EquipmentPanel/Row_{field}/{field}Count" for field, *_ in WEAPONS},
+                       **{bar: f"Canvas/EquipmentPanel/Row_{field}/{bar}"
+                          for field, _, bars, _ in WEAPONS for bar in bars.values()}}),
         canvas(top + tabs() + [back_button(), stage_panel(), equipment_panel(),
                                obj("Dialogs", [rect(stretch=True)], [
                                    dialog("NeedMoreCoin", "سکه کافی ندارید"),
@@ -414,14 +427,16 @@ def main_menu():
                               rtl("همه مراحل از نو بسته شوند؟", HEADING, enabled=False)]),
         obj("ButtonOkReset", [rect((120, -70), (96, 72)),
                               {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1], "enabled": False},
-                              {"type": "Button", "on_click": [call(m, "ResetAllLevels", component="ChangeLevelUI")]}]),
+                              {"type": "Button", "on_click": [
+                                  call("WeaponeList", "resetAllWeaponesAndCoin", component="weaponeCounter"),
+                                  call(m, "Cancel_Kadr_Confirm_Reset", component="ChangeLevelUI")]}]),
         obj("ButtonCancelReset", [rect((-120, -70), (96, 72)),
                                   {"type": "Image", "sprite": "ui_cancel", "color": [1, 0.45, 0.4, 1], "enabled": False},
                                   {"type": "Button", "on_click": [call(m, "Cancel_Kadr_Confirm_Reset",
                                                                        component="ChangeLevelUI")]}]),
     ]
     return scene("MY_UI", [
-        overlay(),
+        overlay(), stock_manager(),
         obj(m, [{"type": "ChangeLevelUI"}, {"type": "NewBehaviourScript1"}, {"type": "GotoLevel"},
                 {"type": "MyketRate"}, {"type": "CafeIntent"}, {"type": "openWeb"}]),
         canvas([text("Title", "سپر", (0, 300), (400, 90), TITLE + 16, ACCENT)] + buttons + reset),
@@ -461,7 +476,7 @@ ABOUT = [
 
 
 def startup():
-    return scene("Startup", [canvas([text("LoadingText", "Loading...", (0, 0), (600, 80), HEADING, ACCENT)]),
+    return scene("Startup", [stock_manager(), canvas([text("LoadingText", "Loading...", (0, 0), (600, 80), HEADING, ACCENT)]),
                              obj("Loader", [{"type": "load_loading", "loadingText": "Canvas/LoadingText"}])])
 
 

@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/window_loop.h"
 #include "engine/world.h"
+#include "state/weaponeCounter.h"
 
 namespace game {
 void register_all();
@@ -49,6 +50,7 @@ int run(const Options& options) {
             std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
             return 1;
         }
+        state::first_run_setup(world);  // a stage chosen on the command line starts with the first-run stock too
         world.load_scene_now(options.scene.empty() ? world.build_list().front() : options.scene);
 
         std::string error;

@@ -57,7 +57,7 @@ void JoystickCircle::on_gui(engine::Gui& gui) {
         steer(dt);
     }
 
-    if (state::PauseManagerOrvel::IsPaused) return;
+    if (state::PauseManagerOrvel::IsPaused(world())) return;
     draw(gui, screenPos);
 }
 

@@ -67,7 +67,7 @@ void LifeBar::on_frame() {
 }
 
 void LifeBar::on_gui(engine::Gui& gui) {
-    if (state::PauseManagerOrvel::IsPaused || !available) return;
+    if (state::PauseManagerOrvel::IsPaused(world()) || !available) return;
     const auto f = [](long long v) { return static_cast<float>(v); };
     gui.draw_texture({f(left), f(top), f(WidthInPixel), f(HeightInPixel)}, texture_of(GreenhealthBar, true));
     const int lost = mission::saturate(static_cast<long long>(maxHealth) - curHealth);

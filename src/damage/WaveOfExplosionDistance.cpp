@@ -55,7 +55,7 @@ void WaveOfExplosionDistance::on_removed(engine::RemoveReason reason) {
     for (auto& [victim, amount] : hits)
         if (engine::SceneObject* v = victim.get()) w.send_message(*v, "TakeDamageByExplosionWave", amount);
     hits.clear();
-    if (contains(name(), "KheibarWarHead") && VibrateSetting::VibrateAllowed) platform::device(w).vibrate(300);
+    if (contains(name(), "KheibarWarHead") && VibrateSetting::VibrateAllowed(w)) platform::device(w).vibrate(300);
     if (!explosionHolder) make_fire_holder();
 }
 

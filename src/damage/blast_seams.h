@@ -12,9 +12,11 @@ namespace damage {
 // Every layer but "Ignore Raycast" (2).
 inline constexpr uint32_t kDefaultQueryLayers = ~(1u << 2);
 
-// The player's vibration choice; the settings screen sets it.
+// The player's vibration choice for the run (a service of the world); the settings
+// screen sets it.
 struct VibrateSetting {
-    static inline bool VibrateAllowed = true;
+    bool allowed = true;
+    static bool& VibrateAllowed(engine::World& world) { return world.service_or_make<VibrateSetting>().allowed; }
 };
 
 // The colliders within radius of centre; `out` is cleared first.

@@ -121,6 +121,9 @@ public:
     Random& random() { return *random_; }
     template <class S> S* service() const;
     template <class S> S& set_service(std::unique_ptr<S> s);
+    // The service of type S, made with its defaults on first use: state a game keeps for
+    // as long as the world lives (and no longer) instead of in a static member.
+    template <class S> S& service_or_make();
     void add_system(System* s) { systems_.push_back(s); }
     void remove_system(System* s);
 
@@ -295,6 +298,12 @@ S& World::set_service(std::unique_ptr<S> s) {
     if (slot >= services_.size()) services_.resize(slot + 1);
     services_[slot] = std::shared_ptr<void>(std::move(s));
     return ref;
+}
+
+template <class S>
+S& World::service_or_make() {
+    if (S* s = service<S>()) return *s;
+    return set_service(std::make_unique<S>());
 }
 
 template <class T> T* SceneObject::add_component() {

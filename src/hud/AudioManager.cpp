@@ -4,23 +4,21 @@
 
 namespace hud {
 
-engine::Ref<AudioManager> AudioManager::Instance;
-
 void AudioManager::on_create() {
-    if (Instance) {
+    engine::Ref<AudioManager>& instance = Instance(world());
+    if (instance) {
         world().remove(object());
         return;
     }
-    Instance = engine::Ref<AudioManager>(this);
+    instance = engine::Ref<AudioManager>(this);
     engine::AudioSource& source = world().add<engine::AudioSource>(object());
     source.play_on_awake = false;
     audioSource = engine::Ref<engine::AudioSource>(&source);
 }
 
-// Cleared for every reason, world teardown included: a handle into a world that is
-// gone must not be read.
 void AudioManager::on_removed(engine::RemoveReason) {
-    if (Instance == this) Instance.reset();
+    engine::Ref<AudioManager>& instance = Instance(world());
+    if (instance == this) instance.reset();
 }
 
 void AudioManager::PlaySound(const engine::ClipRef& clip, float volume) {

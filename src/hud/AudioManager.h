@@ -4,12 +4,21 @@
 // object is gone, so the next scene's manager takes over.
 #include "engine/audio/audio_source.h"
 #include "engine/describe.h"
+#include "engine/world.h"
 
 namespace hud {
 
+class AudioManager;
+// The scene's sound player, one per world (a service of the world).
+struct AudioManagerSlot {
+    engine::Ref<AudioManager> Instance;
+};
+
 class AudioManager : public engine::Component {
 public:
-    static engine::Ref<AudioManager> Instance;
+    static engine::Ref<AudioManager>& Instance(engine::World& world) {
+        return world.service_or_make<AudioManagerSlot>().Instance;
+    }
 
     engine::Ref<engine::AudioSource> audioSource;  // added to this object at creation
 

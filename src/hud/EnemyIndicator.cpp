@@ -8,18 +8,17 @@
 
 namespace hud {
 
-std::vector<engine::Ref<engine::SceneObject>> EnemyIndicator::enemies;
-
 void EnemyIndicator::RegisterEnemy(const engine::Ref<engine::SceneObject>& enemy) {
     if (!enemy) return;
+    auto& list = enemies(enemy->world());
     // Enemies removed without unregistering would pile up over the scenes.
-    std::erase_if(enemies, [](const engine::Ref<engine::SceneObject>& e) { return !e; });
-    if (std::find(enemies.begin(), enemies.end(), enemy) == enemies.end()) enemies.push_back(enemy);
+    std::erase_if(list, [](const engine::Ref<engine::SceneObject>& e) { return !e; });
+    if (std::find(list.begin(), list.end(), enemy) == list.end()) list.push_back(enemy);
 }
 
 void EnemyIndicator::UnregisterEnemy(const engine::Ref<engine::SceneObject>& enemy) {
     if (!enemy) return;
-    std::erase(enemies, enemy);
+    std::erase(enemies(enemy->world()), enemy);
 }
 
 EnemyIndicator::Placement EnemyIndicator::place(engine::Vec3 screen, float width, float height) {
@@ -75,7 +74,7 @@ void EnemyIndicator::on_frame() {
     if (camera) {
         const float w = static_cast<float>(camera->screen_width());
         const float h = static_cast<float>(camera->screen_height());
-        for (const engine::Ref<engine::SceneObject>& ref : enemies) {
+        for (const engine::Ref<engine::SceneObject>& ref : enemies(world())) {
             engine::SceneObject* enemy = ref.get();
             if (!enemy) continue;
             Indicator& ind = indicator_for(*enemy);

@@ -1,21 +1,28 @@
 #pragma once
 // Arrows at the screen edge pointing toward registered enemies that are off screen.
-// `enemies` is one list for the whole game, fed by EnemyAutoRegister on each enemy.
+// `enemies` is one list per world (a service), fed by EnemyAutoRegister on each enemy.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/describe.h"
+#include "engine/world.h"
 #include "engine/render/scene/camera.h"
 #include "engine/ui/canvas.h"
 
 namespace hud {
 
+struct IndicatedEnemies {
+    std::vector<engine::Ref<engine::SceneObject>> enemies;
+};
+
 class EnemyIndicator : public engine::Component {
 public:
     static constexpr float kMargin = 20;  // pixels kept between an arrow and the edge
 
-    static std::vector<engine::Ref<engine::SceneObject>> enemies;
+    static std::vector<engine::Ref<engine::SceneObject>>& enemies(engine::World& world) {
+        return world.service_or_make<IndicatedEnemies>().enemies;
+    }
     // Registering twice and unregistering an unknown object do nothing.
     static void RegisterEnemy(const engine::Ref<engine::SceneObject>& enemy);
     static void UnregisterEnemy(const engine::Ref<engine::SceneObject>& enemy);

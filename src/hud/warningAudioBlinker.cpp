@@ -21,7 +21,7 @@ void warningAudioBlinker::on_frame() {
     isVisible = !isVisible;
     if (platform::RtlText* t = text()) t->set_enabled(isVisible);
     if (isVisible && !sound.empty())
-        if (AudioManager* player = AudioManager::Instance.get()) player->PlaySoundOneShot(sound, volume);
+        if (AudioManager* player = AudioManager::Instance(world()).get()) player->PlaySoundOneShot(sound, volume);
     timer = blinkingTime;
 }
 

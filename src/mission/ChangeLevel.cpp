@@ -25,7 +25,7 @@ void ChangeLevel::on_start() {
     results_.find(w);
     controls_.find(w);
 
-    TotalWeaponeFired::Reset();
+    TotalWeaponeFired::Reset(w);
     number_of_enemys = count_target_bars(w, bars_);
     write_counter(enemy_number_.get(), number_of_enemys);
     if (number_of_enemys > 130) offsetEnemy = number_of_enemys - 130;

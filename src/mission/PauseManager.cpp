@@ -17,6 +17,12 @@ void PauseManager::on_start() {
     panel_ = w.find("Panel_Amar");
     shooter_ = w.find("ShooterTankPowerFire");
     controls_.find(w);
+    if (engine::SceneObject* menu = pause_canvas_.get()) {
+        sound_state_ = menu->transform().find("Btn_Mute/State");
+        radar_state_ = menu->transform().find("Btn_Radar/State");
+        amar_state_ = menu->transform().find("Btn_Amar/State");
+    }
+    show_options();
 }
 
 bool PauseManager::back_key_down() const {
@@ -24,70 +30,87 @@ bool PauseManager::back_key_down() const {
     return input && input->get_key_down("escape");
 }
 
-void PauseManager::toggle_menu() {
-    enableCanvas = !enableCanvas;
-    set_canvas_enabled(pause_canvas_.get(), enableCanvas);
+void PauseManager::set_time_scale(float scale) {
+    world().time().set_scale(scale);
+    // The health bars and the joystick read the shared flag, so it follows the time scale.
+    state::PauseManagerOrvel::IsPaused(world()) = scale == 0;
 }
 
-void PauseManager::set_stage_controls(bool enabled) const {
-    controls_.set_joystick(enabled);
-    controls_.set_radar(enabled);
-    controls_.set_target_lock(enabled);
+void PauseManager::toggle_pause() {
+    if (enableCanvas) resume_game();
+    else pause_game();
 }
 
-// The health bars and the joystick read the shared flag, so it follows the time scale.
-void PauseManager::flip_time_scale() {
-    engine::Time& time = world().time();
-    time.set_scale(time.scale() == 0 ? 1.0f : 0.0f);
-    state::PauseManagerOrvel::IsPaused = time.scale() == 0;
+// The options start from what the stage shows, so resuming keeps it unless the player
+// switches an option off in the menu.
+void PauseManager::pause_game() {
+    before_ = {controls_.joystick_on(), controls_.target_lock_on()};
+    RadarShowOnScreen = controls_.radar_on();
+    const auto* stats = panel_ ? panel_->get_component<engine::Image>() : nullptr;
+    AmarShowOnScreen = stats && stats->enabled();
+    enableCanvas = true;
+    set_canvas_enabled(pause_canvas_.get(), true);
+    controls_.set_joystick(false);
+    controls_.set_radar(false);
+    controls_.set_target_lock(false);
+    set_time_scale(0);
+    show_options();
 }
 
-// A button pressed in the frame the back key went down runs its steps twice, so the back
-// key's own toggle in on_frame leaves the menu in the state the player asked for.
-void PauseManager::MainPause() {
-    const int runs = back_key_down() ? 2 : 1;
-    for (int i = 0; i < runs; ++i) {
-        toggle_menu();
-        set_stage_controls(false);
-        flip_time_scale();
-    }
-}
-
-void PauseManager::MainPauseInContinue() {
-    toggle_menu();
-    set_stage_controls(true);
+void PauseManager::resume_game() {
+    enableCanvas = false;
+    set_canvas_enabled(pause_canvas_.get(), false);
+    controls_.set_joystick(before_.joystick);
+    controls_.set_target_lock(before_.lock);
     controls_.set_radar(RadarShowOnScreen);
     set_image_enabled(slider_.get(), AmarShowOnScreen);
     set_image_enabled(panel_.get(), AmarShowOnScreen);
-    flip_time_scale();
-    if (back_key_down()) {
-        toggle_menu();
-        set_stage_controls(true);
-        flip_time_scale();
-    }
+    set_time_scale(1);
 }
 
+// A button pressed in the frame the back key went down runs twice, so the back key's own
+// toggle in on_frame leaves the menu in the state the player asked for.
+void PauseManager::MainPause() {
+    const int runs = back_key_down() ? 2 : 1;
+    for (int i = 0; i < runs; ++i) toggle_pause();
+}
+
+void PauseManager::MainPauseInContinue() { MainPause(); }
+
 void PauseManager::MainPause_In_Amoozeshi() {
-    toggle_menu();
+    MainPause();
     if (engine::SceneObject* o = option_texts_.get()) {
         if (auto* t = o->get_component<platform::RtlText>()) t->set_enabled(enableCanvas);
         if (auto* t = o->get_component<engine::Text>()) t->set_enabled(enableCanvas);
     }
-    set_stage_controls(false);
-    flip_time_scale();
-    if (back_key_down()) {
-        toggle_menu();
-        set_stage_controls(false);
-        flip_time_scale();
-    }
 }
 
-void PauseManager::Pause() { flip_time_scale(); }
+// Lets the game run behind the menu, or stops it again; closing the menu always runs it.
+void PauseManager::Pause() { set_time_scale(world().time().scale() == 0 ? 1.0f : 0.0f); }
+
+void PauseManager::RadarEnable() {
+    RadarShowOnScreen = !RadarShowOnScreen;
+    show_options();
+}
+
+void PauseManager::AmarEnable() {
+    AmarShowOnScreen = !AmarShowOnScreen;
+    show_options();
+}
+
+void PauseManager::show_options() const {
+    const auto state = [](bool on) { return on ? On : Off; };
+    for (auto [label, on] : {std::pair{sound_state_.get(), !MuteAllSound},
+                             std::pair{radar_state_.get(), RadarShowOnScreen},
+                             std::pair{amar_state_.get(), AmarShowOnScreen}})
+        if (auto* t = label ? label->get_component<platform::RtlText>() : nullptr) t->set_text(state(on));
+}
 
 void PauseManager::Mute() {
     if (auto* source = shooter_ ? shooter_->get_component<engine::AudioSource>() : nullptr)
         source->set_enabled(MuteAllSound);
     MuteAllSound = !MuteAllSound;
+    show_options();
 }
 
 void PauseManager::GoToMainMennu() { leave_stage(world(), "stages_UI"); }
@@ -95,9 +118,7 @@ void PauseManager::GoToMainMennu() { leave_stage(world(), "stages_UI"); }
 void PauseManager::Quit() { platform::device(world()).quit(); }
 
 void PauseManager::on_frame() {
-    if (!back_key_down()) return;
-    toggle_menu();
-    flip_time_scale();
+    if (back_key_down()) toggle_pause();
 }
 
 void PauseManager::describe(engine::Describe<PauseManager>& d) {

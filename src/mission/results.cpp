@@ -60,10 +60,10 @@ bool ResultsScreen::showing() const {
 void ResultsScreen::fill(engine::World& world, int targets_at_start, int targets_now, bool with_time) const {
     using T = TotalWeaponeFired;
     write_counter(bullet_.get(), T::BulletPresses(world));
-    write_counter(rocket_.get(), T::RocketsFired);
-    write_counter(drone_.get(), T::DronesFired);
-    write_counter(khordad_.get(), T::KhordadsFired);
-    write_counter(kheibar_.get(), T::KheibarsFired);
+    write_counter(rocket_.get(), T::RocketsFired(world));
+    write_counter(drone_.get(), T::DronesFired(world));
+    write_counter(khordad_.get(), T::KhordadsFired(world));
+    write_counter(kheibar_.get(), T::KheibarsFired(world));
     if (with_time) write_text(time_.get(), text_of(timer_title_.get()));
     write_text(score_.get(), text_of(emtiaz_.get()));
     const int fired = T::TotalFired(world);

@@ -41,7 +41,7 @@ Outcome stage_outcome(const engine::World& world) {
 void leave_stage(engine::World& world, std::string_view scene) {
     world.time().set_scale(1);
     engine::audio(world).set_listener_paused(false);
-    state::PauseManagerOrvel::IsPaused = false;
+    state::PauseManagerOrvel::IsPaused(world) = false;
     world.load_scene(scene);
 }
 
@@ -49,6 +49,12 @@ void set_enabled_by_type(engine::SceneObject* o, std::string_view type, bool ena
     const engine::TypeInfo* info = engine::registry().find(type);
     if (!o || !info) return;
     if (engine::Component* c = o->get_component(*info)) c->set_enabled(enabled);
+}
+
+bool enabled_by_type(const engine::SceneObject* o, std::string_view type) {
+    const engine::TypeInfo* info = engine::registry().find(type);
+    const engine::Component* c = o && info ? o->get_component(*info) : nullptr;
+    return c && c->enabled();
 }
 
 void set_canvas_enabled(engine::SceneObject* o, bool enabled) {

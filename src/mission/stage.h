@@ -23,6 +23,7 @@ void leave_stage(engine::World& world, std::string_view scene);
 // Components of other folders (joystick, target lock, radar) are reached by their
 // registered type names, so a stage without them still ends.
 void set_enabled_by_type(engine::SceneObject* o, std::string_view type, bool enabled);
+bool enabled_by_type(const engine::SceneObject* o, std::string_view type);  // false when missing
 void set_canvas_enabled(engine::SceneObject* o, bool enabled);
 void set_image_enabled(engine::SceneObject* o, bool enabled);
 
@@ -33,6 +34,9 @@ struct StageControls {
     void set_joystick(bool enabled) const { set_enabled_by_type(joystick.get(), "JoystickCircle", enabled); }
     void set_target_lock(bool enabled) const { set_enabled_by_type(radar.get(), "TargetLock", enabled); }
     void set_radar(bool enabled) const { set_enabled_by_type(radar.get(), "OrvelDrawRadar", enabled); }
+    bool joystick_on() const { return enabled_by_type(joystick.get(), "JoystickCircle"); }
+    bool target_lock_on() const { return enabled_by_type(radar.get(), "TargetLock"); }
+    bool radar_on() const { return enabled_by_type(radar.get(), "OrvelDrawRadar"); }
 };
 
 }  // namespace mission

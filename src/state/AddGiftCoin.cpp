@@ -23,7 +23,7 @@ void AddGiftCoin::AddCoin(int GiftNumber) {
         holder->AddCoin(GiftNumber);
     } else {
         engine::Store& store = world().store();
-        store.set_int(keys::Coins, add_saturated(store.get_int(keys::Coins), GiftNumber));
+        store.set_int(keys::Coins, add_reward(store.get_int(keys::Coins), GiftNumber));
     }
     play_at_point(world(), successSound, transform().position(), 0.25f, "AddGiftCoin");
     allowaddCoin = false;

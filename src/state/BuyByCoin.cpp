@@ -13,13 +13,18 @@ namespace state {
 
 bool BuyByCoin::spend() {
     if (CoinHolder* holder = CoinHolder::on_screen(world())) holder->RemoveCoin(payment);
-    else CoinHolder::spend(world().store(), payment);
+    else CoinHolder::spend(world(), payment);
     checkNeedMoreCoinToShowDialoge();
-    return CoinHolder::BuyResult;
+    return CoinHolder::BuyResult(world());
+}
+
+void BuyByCoin::bail_out() {
+    CoinHolder::bail_out(world());
+    buyResult = false;
 }
 
 void BuyByCoin::checkNeedMoreCoinToShowDialoge() {
-    buyResult = CoinHolder::BuyResult;
+    buyResult = CoinHolder::BuyResult(world());
     play_at_point(world(), buyResult ? successSound : failureSound, transform().position(), 0.5f, "BuyByCoin");
     if (!buyResult)
         if (engine::SceneObject* dialog = needMoreCoinDialog.get()) dialog->set_active(true);
@@ -28,22 +33,26 @@ void BuyByCoin::checkNeedMoreCoinToShowDialoge() {
 void BuyByCoin::BuyBar() {
     engine::SceneObject* parent = transform().parent();
     UpgradeBar* bar = parent ? parent->get_component<UpgradeBar>() : nullptr;
-    if (!bar || bar->Value > 7) return;  // a full bar spends nothing
+    if (!bar || bar->Value > 7) return bail_out();  // a full bar spends nothing
     if (spend()) bar->IncrementValue();
 }
 
 void BuyByCoin::Buy() {
-    // An offer of no units, or a count that cannot be read, would take coins for nothing.
-    if (HowMany == 0) return;
+    // An offer of no units (or fewer: an offer never takes stock away), or a count that
+    // cannot be read, would take coins for nothing.
+    if (HowMany <= 0) return bail_out();
     auto count = ui::shown_int(total.get());
-    if (!count) return;
+    if (!count) return bail_out();
     bool bought = spend();
     if (bought) ui::show(total.get(), add_saturated(*count, HowMany));
     save_all_on_screen(world());
 }
 
 bool BuyByCoin::buy_unlock(std::string_view flag) {
-    if (!flag_is_false(world().store(), flag)) return false;  // owned, or store not set up
+    if (!flag_is_false(world().store(), flag)) {  // owned, or store not set up
+        bail_out();
+        return false;
+    }
     return spend();
 }
 

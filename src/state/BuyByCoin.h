@@ -27,6 +27,7 @@ public:
 private:
     bool spend();  // through the coin holder of the screen, then the feedback
     void checkNeedMoreCoinToShowDialoge();
+    void bail_out();  // nothing spent: the result reads false for the grants that follow
     // Spends for an unlock whose flag still reads "False"; false when nothing was bought.
     bool buy_unlock(std::string_view flag);
     void show_success();

@@ -1,5 +1,7 @@
 #include "state/CenarioOfStages.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "state/PauseManagerOrvel.h"
@@ -26,41 +28,39 @@ void CenarioOfStages::StartTyping(int stage) {
         engine::log_warning("StartTyping: no stage " + std::to_string(stage));
         return;
     }
-    ui::show(Title.get(), "مرحله " + std::to_string(stage));
     if (!audioSource) {
         auto& source = world().add<engine::AudioSource>(object());
         source.play_on_awake = false;
         source.ignore_listener_pause = true;
         audioSource = &source;
     }
+    show_stage(stage);
+    if (LastUnlockedStageBtnAnimator* pulse = lastUnlockedAnimator.get()) pulse->AnimateLastUnlocked();
+}
+
+// "بعدی" moves the whole panel on: title, text, lock and start button describe one stage.
+void CenarioOfStages::NextStage() {
+    const int count = std::min(static_cast<int>(CenarioString.size()), keys::StageCount);
+    if (count == 0) return;
+    show_stage(currentStage + 1 >= count || currentStage < 0 ? 1 : currentStage + 2);
+}
+
+void CenarioOfStages::show_stage(int stage) {
     currentStage = stage - 1;
     displayText = get_component<platform::RtlText>();
-
+    ui::show(Title.get(), "مرحله " + std::to_string(stage));
+    // One reading of the lock decides both the start button and the text.
+    const bool locked = world().store().get_string(keys::stage(stage)) == keys::Locked;
     if (!start_button_) start_button_ = world().find("Btn_startLevel");
     engine::SceneObject* start = start_button_.get();
-    if (world().store().get_string(keys::stage(stage)) == keys::Locked) {
-        ui::set_pressable(ui::button_on(start), false);
-    } else {
+    if (!locked)
         if (auto* loader = start ? start->get_component<PauseManagerOrvel>() : nullptr)
             loader->LevelToLoad = "Stage" + std::to_string(stage);
-        ui::set_pressable(ui::button_on(start), true);
-    }
-    if (LastUnlockedStageBtnAnimator* pulse = lastUnlockedAnimator.get()) pulse->AnimateLastUnlocked();
-    type_current();
-}
+    ui::set_pressable(ui::button_on(start), !locked);
 
-void CenarioOfStages::NextStage() {
-    if (CenarioString.empty()) return;
-    currentStage = currentStage + 1 >= static_cast<int>(CenarioString.size()) || currentStage < 0 ? 0 : currentStage + 1;
-    type_current();
-}
-
-void CenarioOfStages::type_current() {
     stop_routine(typing_);
-    if (!displayText) displayText = get_component<platform::RtlText>();
-    bool known = currentStage >= 0 && currentStage < static_cast<int>(CenarioString.size());
-    std::string text = known ? CenarioString[static_cast<size_t>(currentStage)] : std::string();
-    if (world().store().get_string(keys::stage(currentStage + 1)) == keys::Locked) text = LockedMessage;
+    const auto index = static_cast<size_t>(currentStage);
+    std::string text = locked ? LockedMessage : index < CenarioString.size() ? CenarioString[index] : std::string();
     typing_ = start_routine(type(std::move(text)));
 }
 

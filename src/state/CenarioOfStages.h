@@ -36,7 +36,7 @@ public:
     static void describe(engine::Describe<CenarioOfStages>& d);
 
 private:
-    void type_current();
+    void show_stage(int stage);  // 1 to 28: title, lock, start button and the typed text
     engine::Routine type(std::string text);
     engine::RoutineHandle typing_;
     engine::Ref<engine::SceneObject> start_button_;

@@ -22,7 +22,8 @@ void ChangeBuyText::buttonText() {
     platform::RtlText* own = ui::text_in_children(&object());
     const std::string offer = own ? own->text() : std::string();
     engine::SceneObject* buy = buyButton.get();
-    if (platform::RtlText* label = ui::text_in_children(buy)) label->set_text(offer + "ﺪﯾﺮﺧ ");
+    // Logical order: the text layer shapes and orders it for display.
+    if (platform::RtlText* label = ui::text_in_children(buy)) label->set_text("خرید " + offer);
 
     if (engine::SceneObject* parent = transform().parent())
         for (engine::SceneObject* sibling : parent->transform().children())
@@ -30,9 +31,11 @@ void ChangeBuyText::buttonText() {
     paint(&object(), Green, Black);
 
     if (auto* buyer = buy ? buy->get_component<BuyByCoin>() : nullptr) {
-        buyer->HowMany = platform::first_int_in(offer).value_or(0);
-        platform::RtlText* price = ui::text_in_children(transform().find("price"));
-        buyer->payment = price ? platform::first_int_in(price->text()).value_or(0) : 0;
+        platform::RtlText* price_text = ui::text_in_children(transform().find("price"));
+        auto price = price_text ? platform::first_int_in(price_text->text()) : std::nullopt;
+        // An offer whose price cannot be read sells nothing rather than giving units away.
+        buyer->HowMany = price ? platform::first_int_in(offer).value_or(0) : 0;
+        buyer->payment = price.value_or(0);
     }
 }
 

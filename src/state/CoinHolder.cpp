@@ -10,9 +10,6 @@
 
 namespace state {
 
-int CoinHolder::myCoins = 0;
-bool CoinHolder::BuyResult = false;
-
 CountingSteps::CountingSteps(int from, int to) : end_(to) {
     double diff = static_cast<double>(to) - from;
     left_ = std::fabs(diff);
@@ -38,38 +35,41 @@ CoinHolder* CoinHolder::on_screen(engine::World& world) {
     return o ? o->get_component<CoinHolder>() : nullptr;
 }
 
-void CoinHolder::spend(engine::Store& store, int coin) {
-    BuyResult = false;
-    myCoins = store.get_int(keys::Coins);
-    long long left = static_cast<long long>(myCoins) - coin;
-    if (left >= 0 && left <= myCoins) {  // a negative price never adds coins
-        myCoins = static_cast<int>(left);
-        BuyResult = true;
+void CoinHolder::spend(engine::World& world, int coin) {
+    CoinState& s = world.service_or_make<CoinState>();
+    engine::Store& store = world.store();
+    s.BuyResult = false;
+    s.myCoins = store.get_int(keys::Coins);
+    long long left = static_cast<long long>(s.myCoins) - coin;
+    if (left >= 0 && left <= s.myCoins) {  // a negative price never adds coins
+        s.myCoins = static_cast<int>(left);
+        s.BuyResult = true;
     }
-    store.set_int(keys::Coins, myCoins);
+    store.set_int(keys::Coins, s.myCoins);
 }
 
 void CoinHolder::setCoins(int firstCoins) {
-    myCoins = firstCoins;
-    show_now(myCoins);
+    myCoins(world()) = firstCoins;
+    show_now(firstCoins);
 }
 
 void CoinHolder::RemoveCoin(int coin) {
-    spend(world().store(), coin);
-    show_now(myCoins);
+    spend(world(), coin);
+    show_now(myCoins(world()));
 }
 
 void CoinHolder::AddCoin(int value) {
     engine::Store& store = world().store();
-    myCoins = store.get_int(keys::Coins);
-    int target = add_saturated(myCoins, value);
+    int& coins = myCoins(world());
+    coins = store.get_int(keys::Coins);
+    int target = add_reward(coins, value);
     stop_routine(counting_);
-    counting_ = start_routine(count(myCoins, target));
-    myCoins = target;
-    store.set_int(keys::Coins, myCoins);
+    counting_ = start_routine(count(coins, target));
+    coins = target;
+    store.set_int(keys::Coins, coins);
 }
 
-void CoinHolder::changCoinText() { show_now(myCoins); }
+void CoinHolder::changCoinText() { show_now(myCoins(world())); }
 
 void CoinHolder::show_now(int coins) {
     stop_routine(counting_);

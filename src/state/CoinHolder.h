@@ -1,7 +1,7 @@
 #pragma once
 // The coin balance and its display on the equipment screen ("CoinHolderObject").
 #include "engine/describe.h"
-#include "engine/store.h"
+#include "engine/world.h"
 
 namespace state {
 
@@ -19,10 +19,16 @@ private:
     int end_;
 };
 
+// What every coin holder shares for the whole run (a service of the world).
+struct CoinState {
+    int myCoins = 0;         // the balance as last read or written
+    bool BuyResult = false;  // whether the last spend succeeded
+};
+
 class CoinHolder : public engine::Component {
 public:
-    static int myCoins;     // the balance as last read or written, for the whole run
-    static bool BuyResult;  // whether the last spend succeeded
+    static int& myCoins(engine::World& world) { return world.service_or_make<CoinState>().myCoins; }
+    static bool& BuyResult(engine::World& world) { return world.service_or_make<CoinState>().BuyResult; }
 
     engine::Ref<engine::SceneObject> CoinTextObj;
 
@@ -33,7 +39,9 @@ public:
     void on_start() { changCoinText(); }
 
     // The spend without a display, for buttons on a screen with no coin holder.
-    static void spend(engine::Store& store, int coin);
+    static void spend(engine::World& world, int coin);
+    // A purchase that stops before its spend: a grant that follows it must not act.
+    static void bail_out(engine::World& world) { BuyResult(world) = false; }
     static CoinHolder* on_screen(engine::World& world);  // the one on "CoinHolderObject"
 
     static void describe(engine::Describe<CoinHolder>& d);

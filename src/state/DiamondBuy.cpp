@@ -8,7 +8,7 @@
 namespace state {
 
 bool DiamondBuy::may_grant(std::string_view flag) const {
-    return CoinHolder::BuyResult && flag_is_false(world().store(), flag);
+    return CoinHolder::BuyResult(world()) && flag_is_false(world().store(), flag);
 }
 
 void DiamondBuy::DoFullOption() {

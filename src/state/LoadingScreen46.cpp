@@ -4,20 +4,18 @@
 
 namespace state {
 
-engine::Ref<LoadingScreen46> LoadingScreen46::instance;
-uint64_t LoadingScreen46::shown_frame_ = UINT64_MAX;
-
 void LoadingScreen46::on_create() {
     // The image starts hidden, and finding by name sees only active objects: look in the
     // overlay's own children first, so that a hidden image is still found.
     if (!loadingScreenImage) loadingScreenImage = transform().find("ImageLS");
     if (!loadingScreenImage) loadingScreenImage = world().find("ImageLS");
-    if (instance && instance.get() != this) {
+    engine::Ref<LoadingScreen46>& live = instance(world());
+    if (live && live.get() != this) {
         world().remove(object());
-        hide();
+        hide(world());
         return;
     }
-    instance = this;
+    live = this;
     if (auto* image = loadingScreenImage.get()) image->set_active(false);
     if (!transform().parent()) world().keep_across_loads(object());
 }
@@ -25,22 +23,24 @@ void LoadingScreen46::on_create() {
 void LoadingScreen46::on_frame() {
     // Loads apply at the end of the frame that asked for them, so the frame after a
     // show() is already in the next scene.
-    if (world().time().frame_count() != shown_frame_) hide();
+    if (world().time().frame_count() != world().service_or_make<LoadingOverlay>().shown_frame) hide(world());
 }
 
 void LoadingScreen46::on_removed(engine::RemoveReason) {
-    if (instance.get() == this) instance.reset();
+    engine::Ref<LoadingScreen46>& live = instance(world());
+    if (live.get() == this) live.reset();
 }
 
-void LoadingScreen46::show() {
-    LoadingScreen46* self = instance.get();
+void LoadingScreen46::show(engine::World& world) {
+    LoadingOverlay& overlay = world.service_or_make<LoadingOverlay>();
+    LoadingScreen46* self = overlay.instance.get();
     if (!self) return;
-    shown_frame_ = self->world().time().frame_count();
+    overlay.shown_frame = world.time().frame_count();
     if (auto* image = self->loadingScreenImage.get()) image->set_active(true);
 }
 
-void LoadingScreen46::hide() {
-    LoadingScreen46* self = instance.get();
+void LoadingScreen46::hide(engine::World& world) {
+    LoadingScreen46* self = instance(world).get();
     if (!self) return;
     if (auto* image = self->loadingScreenImage.get()) image->set_active(false);
 }

@@ -49,7 +49,7 @@ void tamttt::on_trigger_enter(engine::Collider& other) {
 }
 
 void load_bazi::Play() {
-    LoadingScreen46::show();
+    LoadingScreen46::show(world());
     if (loadScene) return;
     mark_loading();
     world().load_scene("Stage_1");

@@ -9,8 +9,9 @@
 namespace state {
 
 void NewBehaviourScript1::Btn_start() { show_overlay_and_load(world(), "StageBuy"); }
+// Leaving a stage restores time scale 1 now, so the old flip would freeze the next screen.
 void NewBehaviourScript1::Btn_Stages() {
-    flip_time_scale(world());
+    world().time().set_scale(1);
     world().load_scene("stages_UI");
 }
 void NewBehaviourScript1::Btn_rahnama() { show_overlay_and_load(world(), "rahnama"); }
@@ -18,7 +19,7 @@ void NewBehaviourScript1::Btn_sazandegan() { show_overlay_and_load(world(), "saz
 void NewBehaviourScript1::about_us_main() { show_overlay_and_load(world(), "about_us"); }
 void NewBehaviourScript1::Btn_paus() { show_overlay_and_load(world(), "Pause_scene"); }
 void NewBehaviourScript1::Btn_main_munu() {
-    flip_time_scale(world());
+    world().time().set_scale(1);
     show_overlay_and_load(world(), "MY_UI");
 }
 void NewBehaviourScript1::Btn_main_munu_in_Stages() { show_overlay_and_load(world(), "MY_UI"); }

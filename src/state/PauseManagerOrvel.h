@@ -4,14 +4,23 @@
 #include <string>
 
 #include "engine/describe.h"
+#include "engine/world.h"
 
 namespace state {
 
+// The pause flag of the whole run (a service of the world).
+struct PauseState {
+    bool IsPaused = false;
+};
+
 class PauseManagerOrvel : public engine::Component {
 public:
-    static bool IsPaused;
+    // Read by the joystick and the target health bars, which draw nothing while it is set.
+    static bool& IsPaused(engine::World& world) { return world.service_or_make<PauseState>().IsPaused; }
 
     std::string LevelToLoad;
+    // Shown instead of loading when the build has no scene of that name (a stage not made yet).
+    engine::Ref<engine::SceneObject> notOpenMessage;
 
     void LoadSelectedLevel();
     void LoadLevel(std::string LevelName);

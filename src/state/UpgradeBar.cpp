@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "state/BuyByCoin.h"
 #include "state/CoinHolder.h"
 #include "state/grants.h"
 #include "state/widgets.h"
@@ -13,7 +14,16 @@ namespace state {
 
 void UpgradeBar::find_segments() {
     for (int i = 0; i < Segments; ++i) bars_[static_cast<size_t>(i)] = transform().find(std::to_string(i + 1));
+    price_ = transform().find("Price");
+    buy_ = transform().find("Buy");
     found_ = true;
+}
+
+void UpgradeBar::show_price() {
+    if (!price_) return;
+    auto* buyer = buy_ ? buy_->get_component<BuyByCoin>() : nullptr;
+    if (Value >= Segments) ui::show(price_.get(), FullPrice);
+    else if (buyer) ui::show(price_.get(), std::to_string(buyer->payment) + " سکه");
 }
 
 void UpgradeBar::on_start() {
@@ -22,7 +32,7 @@ void UpgradeBar::on_start() {
 }
 
 void UpgradeBar::IncrementValue() {
-    if (Value < Segments && CoinHolder::BuyResult) ++Value;
+    if (Value < Segments && CoinHolder::BuyResult(world())) ++Value;
     else ui::set_pressable(ui::button_in_children(&object()), false);
     UpgradeValue();
     save_all_on_screen(world());
@@ -36,6 +46,7 @@ void UpgradeBar::UpgradeValue() {
         drawn_[index] = j < lit ? GetGradientColor(static_cast<float>(j) / 7.0f) : Grey;
         ui::set_image_color(bars_[index].get(), drawn_[index]);
     }
+    show_price();
 }
 
 engine::Color UpgradeBar::GetGradientColor(float t) const {

@@ -16,6 +16,8 @@ public:
     std::vector<engine::Color> customColors{
         {0.6f, 1, 0.6f, 1}, {0, 1, 0, 1}, {1, 235.0f / 255, 4.0f / 255, 1}, {1, 0.5f, 0, 1}, {1, 0, 0, 1}};
 
+    static constexpr const char* FullPrice = "max";
+
     void on_start();
     void IncrementValue();
     void UpgradeValue();
@@ -29,7 +31,9 @@ public:
 
 private:
     void find_segments();
+    void show_price();  // the next segment's price beside the bar, "max" once it is full
     std::array<engine::Ref<engine::SceneObject>, Segments> bars_;
+    engine::Ref<engine::SceneObject> price_, buy_;  // children "Price" and "Buy"; may be missing
     std::array<engine::Color, Segments> drawn_{};  // the colour each segment was given
     bool found_ = false;
 };

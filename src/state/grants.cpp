@@ -1,5 +1,6 @@
 #include "state/grants.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/store.h"
@@ -31,6 +32,12 @@ int add_saturated(int a, int b) {
     if (sum > INT_MAX) return INT_MAX;
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
+}
+
+int add_reward(int coins, int value) {
+    int sum = add_saturated(coins, value);
+    if (value < 0 && sum < 0) return std::min(coins, 0);  // nor lower than an overdrawn balance was
+    return sum;
 }
 
 void save_all_on_screen(engine::World& world) {

@@ -18,6 +18,8 @@ void grant_full_option(engine::Store& store);
 bool flag_is_false(const engine::Store& store, std::string_view key);
 // a + b without overflow: balances and stocks saturate at the int range.
 int add_saturated(int a, int b);
+// The balance after a coin reward of `value`: a negative reward never takes it below 0.
+int add_reward(int coins, int value);
 // Runs save-all on the stock manager "WeaponeList" if the screen has one.
 void save_all_on_screen(engine::World& world);
 

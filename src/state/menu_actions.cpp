@@ -9,11 +9,9 @@
 namespace state {
 
 void show_overlay_and_load(engine::World& world, std::string_view scene) {
-    LoadingScreen46::show();
+    LoadingScreen46::show(world);
     world.load_scene(scene);
 }
-
-void flip_time_scale(engine::World& world) { world.time().set_scale(world.time().scale() == 0 ? 1.0f : 0.0f); }
 
 void show_reset_confirmation(engine::World& world, bool shown) {
     for (std::string_view name : {"PanelReset", "ButtonOkReset", "ButtonCancelReset"})

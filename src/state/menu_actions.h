@@ -10,8 +10,6 @@ namespace state {
 
 // Shows the loading overlay, then loads the scene.
 void show_overlay_and_load(engine::World& world, std::string_view scene);
-// 0 becomes 1, anything else 0.
-void flip_time_scale(engine::World& world);
 // The reset confirmation: images of "PanelReset", "ButtonOkReset", "ButtonCancelReset"
 // and the text of "TextResetKadr".
 void show_reset_confirmation(engine::World& world, bool shown);

@@ -29,7 +29,7 @@ void ReturnToBack::BackPress_() { world().load_scene("MY_UI"); }
 void GotoLevel::LoadLevel(std::string LevelName) {
     world().time().set_scale(1);
     engine::audio(world()).set_listener_paused(false);
-    PauseManagerOrvel::IsPaused = false;
+    PauseManagerOrvel::IsPaused(world()) = false;
     world().load_scene(LevelName);
 }
 

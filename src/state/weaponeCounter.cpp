@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/errors.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "state/CoinHolder.h"
 #include "state/UpgradeBar.h"
@@ -58,7 +60,11 @@ void weaponeCounter::on_start() {
 }
 
 void weaponeCounter::resetAllWeaponesAndCoin() {
-    engine::Store& store = world().store();
+    reset_store(world().store());
+    load();
+}
+
+void weaponeCounter::reset_store(engine::Store& store) const {
     store.delete_all();
     store.set_string(keys::IsFirstTime, "true");
     store.set_string(keys::FullLife, keys::False);
@@ -72,7 +78,25 @@ void weaponeCounter::resetAllWeaponesAndCoin() {
     }
     store.set_string(keys::stage(1), keys::Unlock);
     for (int n = 2; n < 29; ++n) store.set_string(keys::stage(n), keys::Locked);
-    load();
+}
+
+void first_run_setup(engine::World& world) {
+    if (world.store().has_key(keys::IsFirstTime)) return;
+    // An assets folder without the menus (a stage on its own) runs on the store as it is.
+    engine::Ref<engine::SceneObject> manager;
+    try {
+        manager = world.load_template(weaponeCounter::Template);
+    } catch (const engine::LoadError& e) {
+        engine::log_error(std::string("first-run set-up skipped: ") + e.what());
+        return;
+    }
+    auto* amounts = manager ? manager->get_component<weaponeCounter>() : nullptr;
+    if (!amounts) {
+        engine::log_error(std::string("first-run set-up skipped: ") + weaponeCounter::Template +
+                          " has no weaponeCounter");
+        return;
+    }
+    amounts->reset_store(world.store());
 }
 
 void weaponeCounter::doFullOption() {

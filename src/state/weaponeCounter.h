@@ -19,13 +19,22 @@ public:
     engine::Ref<engine::SceneObject> DronesPowerBar, DronesSpeedBar;
     engine::Ref<engine::SceneObject> KhordadPowerBar, KhordadDeghatBar, KhordadSpeedBar;
 
+    // The template holding the first-run amounts, shared by every screen with a stock manager.
+    static constexpr const char* Template = "ui/stock_manager";
+
     void on_start();
     void resetAllWeaponesAndCoin();
+    // The full reset of the store alone, without a screen to load.
+    void reset_store(engine::Store& store) const;
     void doFullOption();
     void SaveAllParameter();
     void load();
 
     static void describe(engine::Describe<weaponeCounter>& d);
 };
+
+// The first-run set-up, once at start-up before any scene can be entered: a store without
+// "IsFirstTime" gets the full reset with the amounts of the stock manager's template.
+void first_run_setup(engine::World& world);
 
 }  // namespace state

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/store.h"
 
 namespace {
 
@@ -88,6 +89,20 @@ TEST_F(Cli, AnUnknownSceneIsNamedAndFails) {
     RunResult r = run_separ("--headless --frames 1 --scene NoSuchScene --data-dir " + data.string());
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("NoSuchScene"), std::string::npos) << r.out;
+}
+
+// A stage chosen on the command line with a fresh store starts with the first-run stock:
+// gun rounds and Kheibar to fire, and a player who can be hurt.
+TEST_F(Cli, AStageStartedOnAFreshStoreHasTheFirstRunStock) {
+    RunResult r = run_separ("--headless --frames 3 --scene stage1 --data-dir " + data.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto store = engine::Store::open(data / "settings.db");
+    EXPECT_EQ(store->get_int("Bullets"), 500);
+    EXPECT_EQ(store->get_int("kheibarshekan"), 20);
+    EXPECT_EQ(store->get_int("Rockets"), 60);
+    EXPECT_EQ(store->get_string("FullLife"), "False");
+    EXPECT_EQ(store->get_string("FullOption"), "False");
+    EXPECT_EQ(store->get_string("stage2"), "Locked");
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ protected:
     void SetUp() override {
         engine::register_engine_components();
         game::register_all();
-        hud::EnemyIndicator::enemies.clear();
-        state::PauseManagerOrvel::IsPaused = false;
         world = std::make_unique<engine::testing::World>(game_assets());
         std::string error;
         context = engine::render::OffscreenContext::create(kWidth, kHeight, error);

@@ -216,10 +216,10 @@ TEST_F(JoystickCircleTest, ReleasedKnobGlidesBackAndPauseHidesButKeepsState) {
     world.step();
     EXPECT_NEAR(j.distance_from_center.x, offset * (1 - kDt) * (1 - kDt), 1e-3f);  // two passes
 
-    state::PauseManagerOrvel::IsPaused = true;
+    state::PauseManagerOrvel::IsPaused(world) = true;
     world.step();
     EXPECT_TRUE(draws().empty());
-    state::PauseManagerOrvel::IsPaused = false;
+    state::PauseManagerOrvel::IsPaused(world) = false;
     world.step();
     EXPECT_EQ(draws().size(), 2u);
 }

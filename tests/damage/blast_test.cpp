@@ -143,12 +143,12 @@ TEST_F(BlastWave, KheibarWarHeadVibratesWhenAllowed) {
     for (const Case c : {Case{"KheibarWarHead3", true, 1}, Case{"KheibarWarHead3", false, 0},
                          Case{"KheibarWahHead3", true, 0}}) {
         SCOPED_TRACE(c.name);
-        VibrateSetting::VibrateAllowed = c.allowed;
+        VibrateSetting::VibrateAllowed(world) = c.allowed;
         const int before = vibrations();
         explode(warhead(c.name));
         EXPECT_EQ(vibrations() - before, c.vibrations);
     }
-    VibrateSetting::VibrateAllowed = true;
+    VibrateSetting::VibrateAllowed(world) = true;
 }
 
 TEST_F(BlastWave, LethalBlastKillsOnce) {

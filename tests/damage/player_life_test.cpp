@@ -196,10 +196,10 @@ TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedOrOnceDestroyed) {
     LifeBar& ahead = bar_at({0, 0, 10});
     world.step();
     EXPECT_EQ(drawn().size(), 2u);
-    state::PauseManagerOrvel::IsPaused = true;
+    state::PauseManagerOrvel::IsPaused(world) = true;
     world.step();
     EXPECT_TRUE(drawn().empty());
-    state::PauseManagerOrvel::IsPaused = false;
+    state::PauseManagerOrvel::IsPaused(world) = false;
     auto* h = ahead.object().get_component<EnemyHealth>();
     h->destroyer_tag = "ScudTag";
     h->ApplyDamage();

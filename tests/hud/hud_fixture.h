@@ -29,8 +29,6 @@ protected:
     static std::unique_ptr<engine::testing::World> make(const std::filesystem::path& assets) {
         engine::register_engine_components();
         game::register_all();
-        EnemyIndicator::enemies.clear();
-        AudioManager::Instance.reset();
         engine::WorldOptions o;
         o.assets = assets;
         return std::make_unique<engine::testing::World>(std::move(o));

@@ -153,17 +153,17 @@ TEST_F(IndicatorTest, TheSharedListFollowsEachEnemysRegistrar) {
     world.add<mission::EnemyAutoRegister>(e);
     world.add<mission::EnemyAutoRegister>(e);  // a second registrar does not add it twice
     world.step();
-    ASSERT_EQ(EnemyIndicator::enemies.size(), 1u);
-    EXPECT_EQ(EnemyIndicator::enemies[0], &e);
+    ASSERT_EQ(EnemyIndicator::enemies(world).size(), 1u);
+    EXPECT_EQ(EnemyIndicator::enemies(world)[0], &e);
     EnemyIndicator::UnregisterEnemy(world.create("Stranger").ref());  // not in the list: nothing
-    EXPECT_EQ(EnemyIndicator::enemies.size(), 1u);
+    EXPECT_EQ(EnemyIndicator::enemies(world).size(), 1u);
     e.set_active(false);
-    EXPECT_TRUE(EnemyIndicator::enemies.empty());
+    EXPECT_TRUE(EnemyIndicator::enemies(world).empty());
     e.set_active(true);
-    EXPECT_EQ(EnemyIndicator::enemies.size(), 1u);
+    EXPECT_EQ(EnemyIndicator::enemies(world).size(), 1u);
     world.remove(e);
     world.step();
-    EXPECT_TRUE(EnemyIndicator::enemies.empty());
+    EXPECT_TRUE(EnemyIndicator::enemies(world).empty());
 }
 
 }  // namespace

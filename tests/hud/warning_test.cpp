@@ -90,7 +90,7 @@ using AudioManagerTest = HudWarning;
 
 TEST_F(AudioManagerTest, PlaySoundWaitsForTheSourceOneShotsPlayOverIt) {
     add_clip("long", 2.0f);
-    AudioManager& m = AudioManager::Instance.require();
+    AudioManager& m = AudioManager::Instance(world).require();
     m.PlaySound("long", 0.3f);
     world.step();
     m.PlaySound("long", 0.3f);  // still playing: nothing
@@ -109,22 +109,22 @@ TEST_F(AudioManagerTest, PlaySoundWaitsForTheSourceOneShotsPlayOverIt) {
 
 TEST_F(AudioManagerTest, TheFirstManagerServesASecondRemovesItselfTheNextTakesOver) {
     engine::SceneObject& first = world.object("AudioManager");
-    ASSERT_EQ(AudioManager::Instance.get(), first.get_component<AudioManager>());
+    ASSERT_EQ(AudioManager::Instance(world).get(), first.get_component<AudioManager>());
     ASSERT_NE(first.get_component<engine::AudioSource>(), nullptr);
 
     engine::Ref<engine::SceneObject> second = world.create("SecondManager").ref();
     world.add<AudioManager>(*second);
     world.step();
     EXPECT_FALSE(second);
-    EXPECT_EQ(AudioManager::Instance.get(), first.get_component<AudioManager>());
+    EXPECT_EQ(AudioManager::Instance(world).get(), first.get_component<AudioManager>());
 
     world.remove(first);
     world.step();
-    EXPECT_FALSE(AudioManager::Instance);
+    EXPECT_FALSE(AudioManager::Instance(world));
     engine::SceneObject& next = world.create("NextScenesManager");
     AudioManager& m = world.add<AudioManager>(next);
     world.step();
-    EXPECT_EQ(AudioManager::Instance.get(), &m);
+    EXPECT_EQ(AudioManager::Instance(world).get(), &m);
     EXPECT_FALSE(next.removal_pending());
 }
 

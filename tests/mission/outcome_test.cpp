@@ -83,14 +83,14 @@ TEST_F(MissionStage, LeavingEarlyThroughTheResultsButtonKeepsTheUnlock) {
     world.step_seconds(2.1f);
     world.time().set_scale(0);
     engine::audio(world).set_listener_paused(true);
-    state::PauseManagerOrvel::IsPaused = true;
+    state::PauseManagerOrvel::IsPaused(world) = true;
     watcher().GotoLevel_Ui();
     world.step();
     EXPECT_EQ(world.scene_name(), "stage8");
     EXPECT_EQ(world.store().get_string("stage8"), "UnLocked");
     EXPECT_EQ(world.time().scale(), 1.0f);
     EXPECT_FALSE(engine::audio(world).listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
 }
 
 TEST(MissionStageNumber, IsTheDigitsLeftOnceStageIsTakenOut) {

@@ -32,6 +32,7 @@ protected:
         world.step();
     }
     PauseManager& pause() { return *world.object("StageManager").get_component<PauseManager>(); }
+    void press(const char* button) { world.object(button).get_component<engine::Button>()->click(); }
     void back_key() {
         input().press_key("escape");
         world.step();
@@ -53,7 +54,7 @@ TEST_F(PauseMenu, PausingFreezesEveryScaledStepWhileRealTimeRoutinesRun) {
     auto& ticker = world.add<RealTimeTicker>(world.create("Typewriter"));
     auto* timer = world.object("TimerTitle").get_component<GameTimer>();
     pause().MainPause();
-    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused(world));
     const float clock = timer->elapsedTime;
     const int stage_targets = world.object("StageManager").get_component<ChangeLevel>()->end;
     world.step_seconds(10.0f);
@@ -63,7 +64,7 @@ TEST_F(PauseMenu, PausingFreezesEveryScaledStepWhileRealTimeRoutinesRun) {
     EXPECT_GE(ticker.ticks, 19);
     pause().MainPauseInContinue();
     EXPECT_EQ(world.time().scale(), 1.0f);
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     world.step_seconds(1.0f);
     EXPECT_GT(timer->elapsedTime, clock);
 }
@@ -81,33 +82,79 @@ TEST_F(PauseMenu, AButtonPressedInTheFrameOfTheBackKeyRunsItsStepsTwice) {
     EXPECT_EQ(world.time().scale(), 1.0f);
 }
 
-TEST_F(PauseMenu, ResumeBringsTheRadarBackOnlyWhenAsked) {
+// Every way into the menu and out of it gives back a running game with the joystick, radar
+// and target lock as they were before the pause.
+TEST_F(PauseMenu, EveryWayOfResumingGivesBackTheGameAsItWas) {
+    struct Case {
+        const char* how;
+        bool by_back_key;                  // pause with the back key, else the head-up button
+        std::vector<const char*> resume;   // buttons of the menu; empty: the back key
+        bool lock_before = true;           // the lock may already be off (the results switch it off)
+    };
+    const Case cases[] = {
+        {"back key, back key", true, {}},
+        {"button, back key", false, {}},
+        {"back key, continue", true, {"Btn_Continue"}},
+        {"button, continue", false, {"Btn_Continue"}},
+        {"button, time scale, continue", false, {"Btn_TimeScale", "Btn_Continue"}},
+        {"back key, time scale, continue", true, {"Btn_TimeScale", "Btn_Continue"}},
+        {"button, the menu's pause button", false, {"Btn_MainPause"}},
+        {"a lock that was off stays off", false, {"Btn_Continue"}, false},
+    };
     engine::SceneObject& shower = world.object("RadarShower");
     engine::Component* radar = shower.get_component(*engine::registry().find("OrvelDrawRadar"));
     engine::Component* lock = shower.get_component(*engine::registry().find("TargetLock"));
     engine::Component* stick =
         world.object("JoySickCirShower").get_component(*engine::registry().find("JoystickCircle"));
-    radar->set_enabled(true);  // as a stage switches it on
-    pause().MainPause();
-    EXPECT_FALSE(radar->enabled());
-    EXPECT_FALSE(lock->enabled());
-    EXPECT_FALSE(stick->enabled());
-    pause().MainPauseInContinue();
-    EXPECT_FALSE(canvas_on("Canvas_Pause"));
-    EXPECT_EQ(world.time().scale(), 1.0f);
-    EXPECT_FALSE(radar->enabled()) << "the radar option is off";
-    EXPECT_TRUE(lock->enabled());
-    EXPECT_TRUE(stick->enabled());
-    EXPECT_FALSE(image_on("BtnSlider"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        radar->set_enabled(true);  // as a stage switches it on
+        stick->set_enabled(true);
+        lock->set_enabled(c.lock_before);
+        if (c.by_back_key) back_key();
+        else press("Btn_Pause");
+        ASSERT_TRUE(canvas_on("Canvas_Pause"));
+        EXPECT_EQ(world.time().scale(), 0.0f);
+        EXPECT_FALSE(stick->enabled());
+        EXPECT_FALSE(radar->enabled());
+        EXPECT_FALSE(lock->enabled());
+        if (c.resume.empty()) back_key();
+        for (const char* button : c.resume) press(button);
+        EXPECT_FALSE(canvas_on("Canvas_Pause"));
+        EXPECT_EQ(world.time().scale(), 1.0f);
+        EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
+        EXPECT_TRUE(stick->enabled());
+        EXPECT_TRUE(radar->enabled());
+        EXPECT_EQ(lock->enabled(), c.lock_before);
+    }
+}
 
-    pause().RadarEnable();
-    pause().AmarEnable();
-    pause().MainPause();
-    pause().MainPauseInContinue();
-    EXPECT_TRUE(radar->enabled());
-    EXPECT_TRUE(lock->enabled());
+TEST_F(PauseMenu, TheSoundRadarAndStatisticsOptionsShowTheirStateAndDecideTheResume) {
+    engine::Component* radar = world.object("RadarShower").get_component(*engine::registry().find("OrvelDrawRadar"));
+    auto state_of = [&](const char* button) {
+        return world.object(button).transform().find("State")->get_component<platform::RtlText>()->text();
+    };
+    radar->set_enabled(true);
+    press("Btn_Pause");
+    EXPECT_EQ(state_of("Btn_Mute"), PauseManager::On);
+    EXPECT_EQ(state_of("Btn_Radar"), PauseManager::On);  // the radar was showing
+    EXPECT_EQ(state_of("Btn_Amar"), PauseManager::Off);
+    press("Btn_Mute");
+    press("Btn_Radar");
+    press("Btn_Amar");
+    EXPECT_EQ(state_of("Btn_Mute"), PauseManager::Off);
+    EXPECT_EQ(state_of("Btn_Radar"), PauseManager::Off);
+    EXPECT_EQ(state_of("Btn_Amar"), PauseManager::On);
+    press("Btn_Continue");
+    EXPECT_FALSE(radar->enabled()) << "switched off in the menu";
     EXPECT_TRUE(image_on("BtnSlider"));
     EXPECT_TRUE(image_on("Panel_Amar"));
+
+    press("Btn_Pause");
+    EXPECT_EQ(state_of("Btn_Radar"), PauseManager::Off);
+    press("Btn_Radar");
+    press("Btn_Continue");
+    EXPECT_TRUE(radar->enabled());
 }
 
 TEST_F(PauseMenu, MuteTwiceSilencesTheWeaponCarrierThenBringsItBack) {
@@ -138,7 +185,7 @@ TEST_F(PauseMenu, TheMainMenuButtonLeavesUnpaused) {
     EXPECT_EQ(world.scene_name(), "stages_UI");
     EXPECT_EQ(world.time().scale(), 1.0f);
     EXPECT_FALSE(engine::audio(world).listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
 }
 
 TEST_F(PauseMenu, ThePauseHelpersOfTheLoaders) {
@@ -149,30 +196,30 @@ TEST_F(PauseMenu, ThePauseHelpersOfTheLoaders) {
     engine::AudioSystem& audio = engine::audio(world);
 
     orvel.showPauseMenu(menu.ref());  // leaves the listener as it is
-    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_TRUE(state::PauseManagerOrvel::IsPaused(world));
     EXPECT_EQ(world.time().scale(), 0.0f);
     EXPECT_TRUE(menu.active_self());
     EXPECT_FALSE(audio.listener_paused());
     audio.set_listener_paused(true);
     orvel.HidePauseMenu(menu.ref());
     EXPECT_FALSE(audio.listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     EXPECT_EQ(world.time().scale(), 1.0f);
     EXPECT_FALSE(menu.active_self());
 
     go_to.showPauseMenu(menu.ref());
     EXPECT_TRUE(audio.listener_paused());
     EXPECT_EQ(world.time().scale(), 0.0f);
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     go_to.HidePauseMenu(menu.ref());
     EXPECT_FALSE(audio.listener_paused());
     EXPECT_EQ(world.time().scale(), 1.0f);
 
     go_to.showPauseMenu(menu.ref());
-    state::PauseManagerOrvel::IsPaused = true;
+    state::PauseManagerOrvel::IsPaused(world) = true;
     go_to.LoadLevel("stages_UI");
     EXPECT_FALSE(audio.listener_paused());
-    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(state::PauseManagerOrvel::IsPaused(world));
     EXPECT_EQ(world.time().scale(), 1.0f);
 }
 

@@ -87,8 +87,6 @@ protected:
 
     static std::unique_ptr<engine::testing::World> make(const std::filesystem::path& assets, bool dev_keys) {
         register_all();
-        TotalWeaponeFired::Reset();
-        state::PauseManagerOrvel::IsPaused = false;
         engine::WorldOptions o;
         o.assets = assets;
         o.dev_keys = dev_keys;

@@ -37,10 +37,10 @@ TEST_F(StateEconomy, SpendSucceedsOnlyWhenTheBalanceCoversThePrice) {
     for (Case c : {Case{100, 100, true, 0}, Case{100, 101, false, 100}, Case{0, 0, true, 0},
                    Case{5, -10, false, 5}, Case{-2147483647 - 1, 1, false, -2147483647 - 1}}) {
         store().set_int(keys::Coins, c.balance);
-        CoinHolder::spend(store(), c.price);
-        EXPECT_EQ(CoinHolder::BuyResult, c.bought) << c.balance << " - " << c.price;
+        CoinHolder::spend(world, c.price);
+        EXPECT_EQ(CoinHolder::BuyResult(world), c.bought) << c.balance << " - " << c.price;
         EXPECT_EQ(store().get_int(keys::Coins), c.left);
-        EXPECT_EQ(CoinHolder::myCoins, c.left);
+        EXPECT_EQ(CoinHolder::myCoins(world), c.left);
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(StateEconomy, StockOfferConfiguresTheBuyButtonAndTheBuyRaisesAndSavesTheC
     change.buttonText();
     EXPECT_EQ(buyer.HowMany, 50);
     EXPECT_EQ(buyer.payment, 200);
-    EXPECT_EQ(text_of(world.object("BuyLabel")), "50 عددﺪﯾﺮﺧ ");
+    EXPECT_EQ(text_of(world.object("BuyLabel")), "خرید 50 عدد");
     EXPECT_EQ(offer.get_component<engine::Image>()->color, ChangeBuyText::Green);
     EXPECT_EQ(other.get_component<engine::Image>()->color, ChangeBuyText::Grey);
     EXPECT_EQ(offer.transform().find("label")->get_component<platform::RtlText>()->color, ChangeBuyText::Black);
@@ -143,21 +143,63 @@ TEST_F(StateEconomy, StockOfferConfiguresTheBuyButtonAndTheBuyRaisesAndSavesTheC
     EXPECT_EQ(store().get_int(keys::Rockets), 57);
 }
 
-TEST_F(StateEconomy, StockPurchaseThatCannotAddAnythingSpendsNothing) {
+// A purchase that stops early takes no coins, changes no stock, and leaves the spend
+// result false, so a grant in the same click list after it gives nothing away.
+TEST_F(StateEconomy, PurchasesThatCannotBuySpendNothingAndLeaveNoResultForAGrant) {
+    struct Case {
+        const char* what;
+        const char* price;  // the offer's price text
+        const char* shown;  // the stock count on the screen
+        int how_many;       // set after the offer when not 1
+    };
+    const Case cases[] = {
+        {"a price that cannot be read", "رایگان", "7", 1},
+        {"no units", "40 سکه", "7", 0},
+        {"a negative count", "40 سکه", "7", -5},
+        {"a count on screen that cannot be read", "40 سکه", "", 1},
+    };
     coin_holder();
-    store().set_int(keys::Coins, 100);
-    engine::SceneObject& total = text_object("Total", "7");
-    auto& buyer = world.add<BuyByCoin>(world.create("Buy"));
-    buyer.payment = 40;
+    auto& grant = world.add<DiamondBuy>(world.create("Diamond"));
+    engine::SceneObject& offer = world.create("Offer");
+    text_object("label", "5 عدد", &offer);
+    engine::SceneObject& price = text_object("price", "", &offer);
+    auto& change = world.add<ChangeBuyText>(offer);
+    engine::SceneObject& buy = world.create("Buy");
+    auto& buyer = world.add<BuyByCoin>(buy);
+    engine::SceneObject& total = text_object("Total");
     buyer.total = &total;
-    buyer.HowMany = 0;  // an offer without digits
-    buyer.Buy();
-    EXPECT_EQ(store().get_int(keys::Coins), 100);
-    buyer.HowMany = 5;
-    total.get_component<platform::RtlText>()->set_text("");  // nothing to add to
-    buyer.Buy();
-    EXPECT_EQ(store().get_int(keys::Coins), 100);
-    EXPECT_EQ(text_of(total), "");
+    change.buyButton = &buy;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().set_int(keys::Coins, 100);
+        store().set_string(keys::FullOption, keys::False);
+        price.get_component<platform::RtlText>()->set_text(c.price);
+        total.get_component<platform::RtlText>()->set_text(c.shown);
+        change.buttonText();
+        if (c.how_many != 1) buyer.HowMany = c.how_many;
+        CoinHolder::BuyResult(world) = true;  // an earlier purchase succeeded
+        buyer.Buy();
+        grant.DoFullOption();
+        EXPECT_EQ(store().get_int(keys::Coins), 100);
+        EXPECT_EQ(text_of(total), c.shown);
+        EXPECT_FALSE(buyer.buyResult);
+        EXPECT_EQ(store().get_string(keys::FullOption), "False");
+    }
+}
+
+TEST_F(StateEconomy, ANegativeCoinRewardNeverTakesTheBalanceBelowZero) {
+    auto& gift = world.add<AddGiftCoin>(world.create("Gift"));
+    store().set_int(keys::Coins, 30);
+    gift.AddCoin(-100);  // a screen without a coin holder
+    EXPECT_EQ(store().get_int(keys::Coins), 0);
+    CoinHolder& holder = coin_holder();
+    store().set_int(keys::Coins, 30);
+    holder.AddCoin(-100);
+    world.step_seconds(3);
+    EXPECT_EQ(store().get_int(keys::Coins), 0);
+    EXPECT_EQ(coins_shown(), "0");
+    holder.AddCoin(-5);  // a reward of 5 taken back from 0 leaves 0
+    EXPECT_EQ(store().get_int(keys::Coins), 0);
 }
 
 TEST_F(StateEconomy, UnlocksActOnceWhileTheirFlagReadsFalse) {
@@ -200,10 +242,10 @@ TEST_F(StateEconomy, DiamondGrantsNeedASuccessfulSpendAndAFalseFlag) {
     auto& grant = world.add<DiamondBuy>(world.create("Diamond"));
     for (auto flag : {keys::OpenAllStages, keys::FullOption, keys::FullLife}) store().set_string(flag, keys::False);
     store().set_int(keys::Rockets, 12);
-    CoinHolder::BuyResult = false;
+    CoinHolder::BuyResult(world) = false;
     grant.DoFullOption();
     EXPECT_EQ(store().get_string(keys::FullOption), "False");
-    CoinHolder::BuyResult = true;
+    CoinHolder::BuyResult(world) = true;
     grant.DoFullOption();
     grant.BuyFullHeath();
     EXPECT_EQ(store().get_string(keys::FullOption), "True");

@@ -34,9 +34,6 @@ protected:
 
     static std::unique_ptr<engine::testing::World> make(engine::WorldOptions options) {
         register_all();
-        CoinHolder::myCoins = 0;
-        CoinHolder::BuyResult = false;
-        PauseManagerOrvel::IsPaused = false;
         return std::make_unique<engine::testing::World>(std::move(options));
     }
 

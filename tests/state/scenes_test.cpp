@@ -11,7 +11,7 @@
 #include "engine/render/texture_recipes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectables.h"
-#include "fixture.h"
+#include "scenes_fixture.h"
 #include "platform/device.h"
 #include "state/CenarioOfStages.h"
 #include "state/LoadingScreen46.h"
@@ -22,49 +22,6 @@ namespace state::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Written by another part of the game; until it exists its button only logs.
-constexpr const char* kMiniGame = "BrickBall";
-bool mini_game_exists() { return fs::exists(fs::path(SEPAR_ASSET_DIR) / "scenes" / "BrickBall.json"); }
-
-bool has_error(const engine::LogCapture& log) {
-    for (const std::string& line : log.lines)
-        if (line.find("error") != std::string::npos) return true;
-    return false;
-}
-
-class StateScenes : public StateTest {
-protected:
-    StateScenes() {
-        engine::install_headless(world);
-        if (LoadingScreen46::InstanceExists()) LoadingScreen46::instance.reset();  // left by another test's world
-    }
-
-    // "Canvas/EquipmentPanel/Row_Rockets": a path from the scene's roots.
-    engine::SceneObject& at(std::string_view path) {
-        const size_t slash = path.find('/');
-        engine::SceneObject& root = world.object(path.substr(0, slash));
-        if (slash == std::string_view::npos) return root;
-        engine::SceneObject* o = root.transform().find(path.substr(slash + 1));
-        if (!o) throw std::runtime_error("no object at " + std::string(path));
-        return *o;
-    }
-    void click(std::string_view path) {
-        auto* rt = at(path).get_component<engine::RectTransform>();
-        ASSERT_NE(rt, nullptr) << path;
-        engine::Input& input = *world.service<engine::Input>();
-        input.move_mouse(rt->world_rect().center());
-        input.press_mouse(0);
-        world.step();
-        input.release_mouse(0);
-        world.step();
-    }
-    std::string shown(std::string_view path) { return text_of(at(path)); }
-    void open(std::string_view scene) {
-        world.load_scene_now(scene);
-        world.step();
-    }
-};
 
 TEST_F(StateScenes, EveryBuiltSceneLoadsWithoutAnError) {
     for (const std::string& name : world.build_list()) {
@@ -137,8 +94,8 @@ TEST_F(StateScenes, MainMenuButtonsReachTheirScenesAndEveryPageLeadsBack) {
         EXPECT_EQ(world.scene_name(), "MY_UI");
     }
     // The overlay made by the first menu is the one that stays.
-    ASSERT_TRUE(LoadingScreen46::InstanceExists());
-    EXPECT_FALSE(LoadingScreen46::instance->loadingScreenImage->active_self());
+    ASSERT_TRUE(LoadingScreen46::InstanceExists(world));
+    EXPECT_FALSE(LoadingScreen46::instance(world)->loadingScreenImage->active_self());
 }
 
 TEST_F(StateScenes, MainMenuMiniGameQuitLinksAndResetDialog) {
@@ -244,7 +201,7 @@ TEST_F(StateStageBuy, BuyingASegmentAndAStockOfferChangesTheScreenAndTheStore) {
     EXPECT_EQ(coins_in_store(), 1850);
 
     click(row + "/Offers/Offer2");
-    EXPECT_EQ(shown(row + "/Offers/BuyStock/Label"), "50 عددﺪﯾﺮﺧ ");
+    EXPECT_EQ(shown(row + "/Offers/BuyStock/Label"), "خرید 50 عدد");
     click(row + "/Offers/BuyStock");
     EXPECT_EQ(shown(row + "/RocketsCount"), "110");
     EXPECT_EQ(store().get_int(keys::Rockets), 110);

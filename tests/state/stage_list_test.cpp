@@ -1,5 +1,6 @@
 // The 28-stage list, the older twelve- and nine-stage lists, the overlay and the links.
 #include "engine/log.h"
+#include "engine/ui/selectables.h"
 #include "fixture.h"
 #include "platform/device.h"
 #include "state/CenarioOfStages.h"
@@ -96,14 +97,35 @@ TEST_F(StateStageList, OutOfRangeStagesAreIgnored) {
     EXPECT_EQ(loader->LevelToLoad, "Stage4");
 }
 
-TEST_F(StateStageList, NextStageWrapsAfterTheLast) {
+// "بعدی" moves title, text, lock and start button together, and wraps after the last.
+TEST_F(StateStageList, NextStageShowsTheWholeNextStageAndWrapsAfterTheLast) {
+    store().set_string("stage1", "Unlock");
+    store().set_string("stage2", "UnLocked");
+    for (int n = 3; n <= 28; ++n) store().set_string(keys::stage(n), keys::Locked);
+    auto* start_button = &world.add<engine::Button>(*start);
+    struct Step {
+        int title;
+        bool open;
+    };
+    cenario->StartTyping(1);
+    for (Step s : {Step{2, true}, Step{3, false}, Step{4, false}}) {
+        SCOPED_TRACE(s.title);
+        cenario->NextStage();
+        type_all();
+        EXPECT_EQ(text_of(world.object("Title")), "مرحله " + std::to_string(s.title));
+        EXPECT_EQ(typed(), s.open ? "مرحله 2 - متن" : CenarioOfStages::LockedMessage);
+        EXPECT_EQ(start_button->is_interactable(), s.open);
+        EXPECT_EQ(loader->LevelToLoad, "Stage2");  // a locked stage keeps the last open one
+    }
+    store().set_string("stage28", "UnLocked");
     cenario->StartTyping(28);
     cenario->NextStage();
     type_all();
     EXPECT_EQ(cenario->currentStage, 0);
     EXPECT_EQ(typed(), "مرحله 1 - متن");
-    EXPECT_EQ(text_of(world.object("Title")), "مرحله 28");  // title and start button stay
-    EXPECT_EQ(loader->LevelToLoad, "Stage28");
+    EXPECT_EQ(text_of(world.object("Title")), "مرحله 1");
+    EXPECT_EQ(loader->LevelToLoad, "Stage1");
+    EXPECT_TRUE(start_button->is_interactable());
 }
 
 TEST_F(StateStageList, RepeatedPressesDoNotGrowThePulse) {
@@ -140,14 +162,14 @@ TEST_F(StateStageList, LockPicturesFollowTheStoredLock) {
 
 TEST_F(StateStageList, StartButtonLoadsUnpauses) {
     world.time().set_scale(0);
-    PauseManagerOrvel::IsPaused = true;
+    PauseManagerOrvel::IsPaused(world) = true;
     engine::audio(world).set_listener_paused(true);
     engine::LogCapture log;
     loader->LevelToLoad = "Stage40";
     loader->LoadSelectedLevel();
     EXPECT_TRUE(log.contains("Stage40"));  // not in the build: logged, the list stays
     EXPECT_EQ(world.time().scale(), 1);
-    EXPECT_FALSE(PauseManagerOrvel::IsPaused);
+    EXPECT_FALSE(PauseManagerOrvel::IsPaused(world));
     EXPECT_FALSE(engine::audio(world).listener_paused());
 }
 
@@ -223,16 +245,16 @@ TEST_F(StateStageList, OverlayInstanceReadsEmptyOnceRemoved) {
     engine::SceneObject& overlay = world.create("Overlay");
     world.create("ImageLS", &overlay);
     world.add<LoadingScreen46>(overlay);
-    EXPECT_TRUE(LoadingScreen46::InstanceExists());
+    EXPECT_TRUE(LoadingScreen46::InstanceExists(world));
     engine::SceneObject& second = world.create("Overlay2");
     world.add<LoadingScreen46>(second);
     world.step();
-    EXPECT_EQ(LoadingScreen46::instance->object().name(), "Overlay");
+    EXPECT_EQ(LoadingScreen46::instance(world)->object().name(), "Overlay");
     EXPECT_FALSE(world.find("Overlay2"));
     world.remove(overlay);
     world.step();
-    EXPECT_FALSE(LoadingScreen46::InstanceExists());
-    LoadingScreen46::show();  // nothing to show: no crash
+    EXPECT_FALSE(LoadingScreen46::InstanceExists(world));
+    LoadingScreen46::show(world);  // nothing to show: no crash
 }
 
 TEST(StateLoadingTextPulse, TriangleWaveOfTwoSeconds) {

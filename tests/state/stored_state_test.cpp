@@ -64,7 +64,7 @@ TEST_F(StateStoredState, FirstRunInitialisesEveryKeyWithTheScenesAmounts) {
     // ... and the screen shows it.
     EXPECT_EQ(text_of(world.object("RocketsText")), "60");
     EXPECT_EQ(coins_shown(), "250");
-    EXPECT_EQ(CoinHolder::myCoins, 250);
+    EXPECT_EQ(CoinHolder::myCoins(world), 250);
 }
 
 TEST_F(StateStoredState, LaterRunsOnlyLoadAndRedrawEveryBar) {
@@ -153,7 +153,7 @@ TEST(StateStoredStateFile, EverythingSurvivesReopeningTheStoreFile) {
         c.rocketsN = 33;
         w.step();
         w.store().set_string(keys::stage(4), keys::UnLocked);
-        CoinHolder::spend(w.store(), 40);
+        CoinHolder::spend(w, 40);
         w.step();
     }
     {
