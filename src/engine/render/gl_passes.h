@@ -198,6 +198,7 @@ public:
     FullscreenPass(const FullscreenPass&) = delete;
     FullscreenPass& operator=(const FullscreenPass&) = delete;
 
+    // The sky gradient wherever the depth buffer is still clear (after the opaque meshes).
     void sky(const CameraContext& cam);
     // Draws `source` through the effect's shader into the bound framebuffer.
     void post(const Material& effect, GLuint source, float time);

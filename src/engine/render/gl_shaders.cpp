@@ -184,7 +184,7 @@ void main() {
     vec2 ndc = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     v_near = u_inverse_view_projection * vec4(ndc, -1.0, 1.0);
     v_far = u_inverse_view_projection * vec4(ndc, 1.0, 1.0);
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 
