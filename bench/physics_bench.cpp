@@ -1,20 +1,26 @@
 // The 3D physics world against bare Bullet on the same scene: 1,000 boxes resting and
 // colliding on a terrain, 200 fast swept projectiles re-fired when they land. Ours
-// collects contact notifications; bare Bullet only steps. Prints the time ratio and
-// the allocations per step (ours through operator new, Bullet's through its allocator).
+// collects contact notifications; bare Bullet only steps.
+//
+// Both scenes live side by side and step in alternated blocks (ours first in one pair,
+// bare first in the next), so both see the same machine load; the ratio of each pair's
+// thread CPU times gives its median and spread. The bare scene sets up its own Bullet
+// hooks before each of its steps, as a program of its own would; ours sets its own.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -39,7 +45,8 @@ constexpr float kSize = 128.0f;
 constexpr float kHeight = 4.0f;
 constexpr float kSpeed = 400.0f;
 constexpr int kWarmSteps = 500;
-constexpr int kMeasuredSteps = 500;
+constexpr int kPairs = 100;
+constexpr int kStepsPerBlock = 10;
 
 float height01(int x, int z) { return 0.5f + 0.25f * std::sin(x * 0.11f) * std::cos(z * 0.07f); }
 
@@ -136,6 +143,16 @@ struct OurScene {
     }
 };
 
+// Bullet's own recipe for smooth terrain: contacts with triangle edges use the edge info.
+bool bare_edge_callback(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int part0, int index0,
+                        const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(point, w1, w0, part1, index1);
+    else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(point, w0, w1, part0, index0);
+    return false;
+}
+
 struct BareScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -208,40 +225,91 @@ struct BareScene {
             b.activate(true);
             ages[i] = 0;
         }
+        // Bullet's hooks are global: this program's own, whatever else set them.
+        gContactAddedCallback = bare_edge_callback;
+        gCompoundChildShapePairCallback = nullptr;
+        gCompoundCompoundChildShapePairCallback = nullptr;
         world.stepSimulation(kDt, 0);
     }
 };
 
-double g_ms_ours = 0, g_ms_bare = 0;
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
-// Warms the scene up to its steady state, then steps it once per iteration.
+// What one block of steps of one side cost.
+struct Block {
+    double ms = 0;
+    size_t news = 0, bullet_allocs = 0;
+};
+
 template <class Scene>
-void measure(benchmark::State& state, Scene& scene, double& ms_per_step) {
-    for (int i = 0; i < kWarmSteps; ++i) scene.step();
+Block run_block(Scene& scene) {
     const size_t news = g_allocations.load(), bullet = g_bullet_allocs;
-    scene.events = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) scene.step();
-    const double steps = static_cast<double>(state.iterations());
-    ms_per_step = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / steps;
-    state.counters["new/step"] = static_cast<double>(g_allocations.load() - news) / steps;
-    state.counters["bt_alloc/step"] = static_cast<double>(g_bullet_allocs - bullet) / steps;
-    state.counters["events/step"] = static_cast<double>(scene.events) / steps;
+    const double start = thread_cpu_ms();
+    for (int i = 0; i < kStepsPerBlock; ++i) scene.step();
+    return {thread_cpu_ms() - start, g_allocations.load() - news, g_bullet_allocs - bullet};
 }
 
-void BM_OurWorld(benchmark::State& state) {
-    OurScene scene;
-    measure(state, scene, g_ms_ours);
+// The value below which `share` of the samples lie (reorders them).
+double quantile(std::vector<double> v, double share) {
+    const auto k = static_cast<std::ptrdiff_t>(share * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[static_cast<size_t>(k)];
 }
 
-void BM_BareBullet(benchmark::State& state) {
-    BareScene scene;
-    measure(state, scene, g_ms_bare);
-    state.counters["manifolds"] = scene.dispatcher.getNumManifolds();
-}
+struct Summary {
+    double median = 0, p10 = 0, p90 = 0, low = 0, high = 0;
+};
+Summary g_ratio;
 
-BENCHMARK(BM_OurWorld)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBullet)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
+void BM_OursAgainstBare(benchmark::State& state) {
+    auto bare = std::make_unique<BareScene>();
+    auto ours = std::make_unique<OurScene>();
+    for (int i = 0; i < kWarmSteps; ++i) {
+        bare->step();
+        ours->step();
+    }
+    std::vector<double> ratios, ours_ms, bare_ms;
+    size_t news_ours = 0, news_bare = 0, bt_ours = 0, bt_bare = 0;
+    ours->events = 0;
+    bool ours_first = true;
+    for (auto _ : state) {
+        Block o, b;
+        if (ours_first) {
+            o = run_block(*ours);
+            b = run_block(*bare);
+        } else {
+            b = run_block(*bare);
+            o = run_block(*ours);
+        }
+        ours_first = !ours_first;
+        ratios.push_back(o.ms / b.ms);
+        ours_ms.push_back(o.ms / kStepsPerBlock);
+        bare_ms.push_back(b.ms / kStepsPerBlock);
+        news_ours += o.news;
+        news_bare += b.news;
+        bt_ours += o.bullet_allocs;
+        bt_bare += b.bullet_allocs;
+    }
+    const double steps = static_cast<double>(ratios.size()) * kStepsPerBlock;
+    g_ratio = {quantile(ratios, 0.5), quantile(ratios, 0.1), quantile(ratios, 0.9),
+               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end())};
+    state.counters["ratio_median"] = g_ratio.median;
+    state.counters["ratio_p10"] = g_ratio.p10;
+    state.counters["ratio_p90"] = g_ratio.p90;
+    state.counters["ours_ms"] = quantile(ours_ms, 0.5);
+    state.counters["bare_ms"] = quantile(bare_ms, 0.5);
+    state.counters["ours_new/step"] = static_cast<double>(news_ours) / steps;
+    state.counters["bare_new/step"] = static_cast<double>(news_bare) / steps;
+    state.counters["ours_bt_alloc/step"] = static_cast<double>(bt_ours) / steps;
+    state.counters["bare_bt_alloc/step"] = static_cast<double>(bt_bare) / steps;
+    state.counters["ours_events/step"] = static_cast<double>(ours->events) / steps;
+    state.counters["bare_manifolds"] = bare->dispatcher.getNumManifolds();
+}
+BENCHMARK(BM_OursAgainstBare)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 
 void* bullet_alloc(size_t size) {
     ++g_bullet_allocs;
@@ -256,9 +324,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    if (g_ms_ours > 0 && g_ms_bare > 0)
-        std::printf("ms per step: ours %.3f, bare Bullet %.3f, ratio %.3f (target <= 1.3)\n", g_ms_ours, g_ms_bare,
-                    g_ms_ours / g_ms_bare);
+    if (g_ratio.median > 0)
+        std::printf("ours / bare Bullet over %d alternated pairs of %d steps: median %.3f (p10 %.3f, p90 %.3f, "
+                    "min %.3f, max %.3f; goal <= 1.1)\n",
+                    kPairs, kStepsPerBlock, g_ratio.median, g_ratio.p10, g_ratio.p90, g_ratio.low, g_ratio.high);
     benchmark::Shutdown();
     return 0;
 }

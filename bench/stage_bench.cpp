@@ -21,6 +21,7 @@
 #include "app/autoplay.h"
 #include "damage/EnemyHealth.h"
 #include "engine/engine.h"
+#include "engine/physics/components/physics_3d_system.h"
 #include "engine/registry.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -88,7 +89,7 @@ struct Stage {
     int targets = 0;
     int frames = 0;
 
-    explicit Stage(int copies) {
+    Stage(const char* scene, int copies) {
         engine::register_engine_components();
         game::register_all();
         engine::WorldOptions o;
@@ -96,10 +97,14 @@ struct Stage {
         o.seed = 7;
         world = std::make_unique<engine::World>(std::move(o));
         engine::install_headless(*world);
-        world->load_scene_now("stage1");
+        world->load_scene_now(scene);
         targets = multiply_targets(*world, copies);
         player = std::make_unique<app::Autoplay>(*world, app::PlayInput::Mouse);
         for (int i = 0; i < kWarmFrames; ++i) frame();
+        engine::physics(*world).measure_steps(true);
+    }
+    const engine::Physics3DSystem::StepTimes& physics_times() const {
+        return engine::physics(*world).step_times();
     }
     void frame() {
         player->before_frame();
@@ -127,15 +132,16 @@ T quantile(std::vector<T>& v, double share) {
     return v[static_cast<size_t>(k)];
 }
 
-void BM_StageOne(benchmark::State& state) {
-    const int copies = static_cast<int>(state.range(0));
+void run_stage(benchmark::State& state, const char* scene, int copies) {
     QuietStdout quiet;
-    auto stage = std::make_unique<Stage>(copies);
+    auto stage = std::make_unique<Stage>(scene, copies);
     const int targets = stage->targets;
     std::vector<double> frame_ms;
     std::vector<long> allocations;
     frame_ms.reserve(kMeasuredFrames);
     allocations.reserve(kMeasuredFrames);
+    double physics_ms = 0;  // of the stages run before the current one
+    uint64_t physics_steps = 0;
     for (auto _ : state) {
         const long allocated = g_allocations.load(std::memory_order_relaxed);
         const double started = thread_cpu_ms();
@@ -143,9 +149,11 @@ void BM_StageOne(benchmark::State& state) {
         frame_ms.push_back(thread_cpu_ms() - started);
         allocations.push_back(g_allocations.load(std::memory_order_relaxed) - allocated);
         if (stage->over()) {
+            physics_ms += stage->physics_times().cpu_ms;
+            physics_steps += stage->physics_times().steps;
             state.PauseTiming();
             stage.reset();
-            stage = std::make_unique<Stage>(copies);
+            stage = std::make_unique<Stage>(scene, copies);
             state.ResumeTiming();
         }
     }
@@ -154,15 +162,22 @@ void BM_StageOne(benchmark::State& state) {
     long total_allocations = 0;
     for (long a : allocations) total_allocations += a;
     const auto frames = static_cast<double>(frame_ms.size());
-    const double steps = frames * kFrameTime / engine::Time::physics_step;
+    physics_ms += stage->physics_times().cpu_ms;
+    physics_steps += stage->physics_times().steps;
     state.counters["targets"] = targets;
     state.counters["frame_ms"] = total_ms / frames;
     state.counters["frame_ms_p99"] = quantile(frame_ms, 0.99);
-    state.counters["step_ms"] = total_ms / steps;
+    // Measured in the physics system itself: syncing, Bullet's step, writing back, notifications.
+    state.counters["step_ms"] = physics_steps > 0 ? physics_ms / static_cast<double>(physics_steps) : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(total_allocations) / frames;
     state.counters["allocs_median_frame"] = static_cast<double>(quantile(allocations, 0.5));
 }
+void BM_StageOne(benchmark::State& state) { run_stage(state, "stage1", static_cast<int>(state.range(0))); }
 BENCHMARK(BM_StageOne)->Arg(1)->Arg(10)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+// The desert's armoured force: 140 targets as the stage has them.
+void BM_StageSixteen(benchmark::State& state) { run_stage(state, "stage16", 1); }
+BENCHMARK(BM_StageSixteen)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,8 +9,11 @@ Layout is for a 1280x720 canvas (the canvas scales it to the screen); x runs rig
 y up, from the screen's centre. Persian screens read right to left, so lists start at
 the right.
 """
+import argparse
 import json
 import pathlib
+
+import build_stages
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
@@ -23,8 +26,9 @@ MENUS = ["Startup", "MY_UI", "StageBuy", "StageBuy_Final", "stages_UI", "rahnama
 # "Stage_1" above, as scene names ignore case) and "Stage__" + N of the nine-stage list.
 TWELVE_STAGES = [f"stage_{n}" for n in range(2, 13)]
 NINE_STAGES = [f"Stage__{n}" for n in [*range(1, 10), 100, 200]]
-# Scenes with files of their own: the mini-game, the stage test and the rendering demo.
-OTHER_SCENES = ["stage_test", "render_demo", "stage1", "hud_test"]
+# Scenes with files of their own: the mini-game, the stage test, the rendering demo, the
+# stage frame's test scene and the stages the stage builder makes ("stage" + N).
+OTHER_SCENES = ["stage_test", "render_demo", "hud_test", *build_stages.scene_names()]
 BUILD = MENUS + TWELVE_STAGES + NINE_STAGES + OTHER_SCENES
 WRITTEN_ELSEWHERE = {"BrickBall", *OTHER_SCENES}
 
@@ -600,17 +604,20 @@ def write(path, content, indent=1):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Writes the menu scenes, their templates and the build list.")
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT, help="folder that receives assets/...")
+    out = parser.parse_args().out / "assets"
     build = json.loads((ASSETS / "build.json").read_text())
     build["scenes"] = BUILD
-    write(ASSETS / "build.json", build, 2)
+    write(out / "build.json", build, 2)
     for name, content in all_scenes().items():
-        write(ASSETS / "scenes" / f"{name}.json", content)
+        write(out / "scenes" / f"{name}.json", content)
     for name, content in templates().items():
-        write(ASSETS / "templates" / "ui" / f"{name}.json", content)
+        write(out / "templates" / "ui" / f"{name}.json", content)
     for name, content in textures().items():
-        write(ASSETS / "textures" / f"{name}.json", content)
+        write(out / "textures" / f"{name}.json", content)
     for name, content in clips().items():
-        write(ASSETS / "clips" / f"{name}.json", content)
+        write(out / "clips" / f"{name}.json", content)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,9 @@ and pause menus, the stage set-up and the sound player. A stage names its player
 carriers, Kheibar rail and projectiles; the paths below are those of the usual launcher position.
 
 Run as a program it writes assets/scenes/hud_test.json, a small scene that shows every piece of
-the frame at known places: python3 tools/stage_hud.py
+the frame at known places: python3 tools/stage_hud.py [--out DIR]
 """
+import argparse
 import json
 import pathlib
 
@@ -16,9 +17,11 @@ PLAYER_TURRET = PLAYER + "/Turret"
 PLAYER_GUN = PLAYER_TURRET + "/Gun"
 PLAYER_CAMERA = PLAYER_GUN + "/Main Camera"
 KHEIBAR_RAIL = PLAYER_GUN + "/KheibarRail"
-GUN_ROUND = "stage1/GunRound"
-ROCKET = "stage1/Rocket"
+GUN_ROUND = "projectiles/GunRound"
+ROCKET = "projectiles/Rocket"
+KHEIBAR = "projectiles/Kheibar"
 
+ROOT = pathlib.Path(__file__).resolve().parent.parent
 FRAME = "StageFrame"  # the instance's root: paths from the scene into the template start here
 BUTTONS = "HUD/CanvasButton"
 # Buttons whose launchers only some stages have; a stage that has one arms its button.
@@ -54,6 +57,12 @@ def frame_instance(next_level, bullet=GUN_ROUND, rocket=ROCKET, armed=(), radar_
     return {"instance": "stage/StageFrame", "overrides": overrides}
 
 
+def engine_reads_layer_colours():
+    """Whether the Terrain component takes texture-layer colours (the drawn terrain does)."""
+    source = ROOT / "src" / "engine" / "terrain" / "terrain_component.cpp"
+    return '"layer_colors"' in source.read_text()
+
+
 def _prim(name, mesh, pos, scale, tint):
     return {"name": name, "position": pos, "scale": scale,
             "components": [{"type": "MeshRenderer", "mesh": mesh, "material": "default", "tint": tint}]}
@@ -84,7 +93,7 @@ def player(position):
                                     "components": [{"type": "TankRocketLauncher_Ov"}]},
                                    {"name": "KheibarRail", "position": [0, 0, 2],
                                     "components": [{"type": "KheibarShooter",
-                                                    "Missile": {"template": "stage1/Kheibar"}}]}]}]}]}
+                                                    "Missile": {"template": KHEIBAR}}]}]}]}]}
 
 
 # ---------------------------------------------------------------- the frame's test scene
@@ -115,5 +124,8 @@ def hud_test_scene():
 
 
 if __name__ == "__main__":
-    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "hud_test.json"
+    parser = argparse.ArgumentParser(description="Writes the stage frame's test scene.")
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT, help="folder that receives assets/...")
+    out = parser.parse_args().out / "assets" / "scenes" / "hud_test.json"
+    out.parent.mkdir(parents=True, exist_ok=True)
     out.write_text(json.dumps(hud_test_scene(), ensure_ascii=False, indent=1) + "\n")

@@ -1,5 +1,7 @@
 #include "damage/EnemyHealth.h"
 
+#include <algorithm>
+
 #include "damage/effects.h"
 #include "damage/engine_seams.h"
 #include "engine/animation/animator.h"
@@ -36,16 +38,18 @@ void EnemyHealth::add_score(long long amount) {
     }
 }
 
+// Damage never heals: a negative amount (a scene value or a message) counts as 0.
 void EnemyHealth::ApplyDamage() {
     if (dead_) return;
     const int old = health;
-    health = mission::saturate(static_cast<long long>(health) - damage_for(destroyer_tag));
+    health = mission::saturate(static_cast<long long>(health) - std::max(0, damage_for(destroyer_tag)));
     add_score(static_cast<long long>(old) - health);
     checkHealth();
 }
 
 void EnemyHealth::TakeDamageByExplosionWave(int damage) {
     if (dead_) return;
+    damage = std::max(0, damage);
     health = mission::saturate(static_cast<long long>(health) - damage);
     add_score(static_cast<long long>(damage) * 10);
     checkHealth();
@@ -61,7 +65,7 @@ void EnemyHealth::checkHealth() {
     const engine::Vec3 position = transform().position();
 
     if (own.compare_tag("Enemy")) {
-        mission::add_to_counter(w.find("EnemyNumber"), -1);
+        mission::take_from_counter(w.find("EnemyNumber"), 1);
         // A big ship keeps the component to run its explosions; dead_ already refuses damage.
         if (!big_ship) w.remove(*this);
     }

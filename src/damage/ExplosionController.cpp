@@ -27,11 +27,18 @@ engine::Routine ExplosionController::grow() {
         elapsed += world().time().delta();
         const float t = duration > 0 ? engine::clamp01(elapsed / duration) : 1.0f;
         const float p = t * t * (3.0f - 2.0f * t);
-        if (engine::render::Material* m = explosionMaterial.shared(world())) m->floats.set("_Progress", p);
+        if (engine::render::Material* m = own_material()) m->floats.set("_Progress", p);
         transform().set_local_scale(initialScale * (1.0f + p * (scaleMultiplier - 1.0f)));
         co_await engine::next_frame();
     }
     isExploding = false;
+}
+
+// The renderer's own copy (made from the material it draws on first use); without a
+// renderer, the field's own copy of the material it names.
+engine::render::Material* ExplosionController::own_material() {
+    if (engine::MeshRenderer* r = rend.get()) return &r->material();
+    return explosionMaterial.empty() ? nullptr : &explosionMaterial.instance(world());
 }
 
 void ExplosionController::describe(engine::Describe<ExplosionController>& d) {

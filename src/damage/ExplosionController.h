@@ -1,6 +1,7 @@
 #pragma once
 // A fireball that grows over `duration` along a smooth step, driving its material's
-// "_Progress" and its scale.
+// "_Progress" and its scale. The value goes into the fireball's own copy of the
+// material, so overlapping fireballs each show their own progress.
 #include "engine/describe.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/particle_system.h"
@@ -26,6 +27,7 @@ public:
 
 private:
     engine::Routine grow();
+    engine::render::Material* own_material();
 };
 
 }  // namespace damage

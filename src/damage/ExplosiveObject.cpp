@@ -1,5 +1,6 @@
 #include "damage/ExplosiveObject.h"
 
+#include "damage/WaveOfExplosionDistance.h"
 #include "damage/blast_seams.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math.h"
@@ -43,6 +44,8 @@ engine::Routine ExplosiveObject::detonate() {
     }
     audioPlayed = true;
     blast();
+    // A blast wave on the barrel acts with the explosion; only the removal waits for the sound.
+    if (auto* wave = get_component<WaveOfExplosionDistance>()) wave->Explode();
 }
 
 void ExplosiveObject::play_effects() {

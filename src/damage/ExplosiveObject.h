@@ -1,7 +1,7 @@
 #pragma once
 // The explosive barrel of the on-foot stages: any hit lights a short fuse; the blast hurts
-// and pushes what it can see within `radius`, sets off other barrels, and the barrel goes
-// once its sound has ended.
+// and pushes what it can see within `radius`, sets off other barrels, sets off a blast wave
+// on the same object at once, and the barrel goes once its sound has ended.
 #include <optional>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "mission/counter_text.h"
+#include "mission/results.h"
 #include "state/PauseManagerOrvel.h"
 
 namespace damage {
@@ -36,18 +37,23 @@ int scaled(int a, long long b, int c) {
 
 void LifeBar::on_create() {
     engine::World& w = world();
-    const engine::Vec2 screen = engine::ui_screen_size(w);
-    center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
+    mission::target_came_into_play(w);
     cam = w.find_with_tag("MainCamera");
     if (EnemyHealth* health = get_component<EnemyHealth>()) maxHealth = curHealth = health->health;
     if (w.scene_name() != "UI_New")
         if (engine::SceneObject* t = w.find("Tozihat")) Tozihat = t->get_component<platform::RtlText>();
 }
 
+void LifeBar::on_removed(engine::RemoveReason reason) {
+    if (reason == engine::RemoveReason::SceneUnload) mission::targets_unloaded(world());
+}
+
 void LifeBar::on_frame() {
     engine::SceneObject* camera = cam.get();
     if (!camera) return;
+    // The screen's current size: a resize or a switch to full screen moves the crosshair.
     const engine::Vec2 screen = engine::ui_screen_size(world());
+    center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
     const std::optional<engine::Vec3> at = world_to_screen_point(*camera, transform().position(), screen);
     EnemyHealth* health = living_health(&object());
     // Nothing behind the camera, and nothing for a target already destroyed.
@@ -67,7 +73,7 @@ void LifeBar::on_frame() {
 }
 
 void LifeBar::on_gui(engine::Gui& gui) {
-    if (state::PauseManagerOrvel::IsPaused(world()) || !available) return;
+    if (state::PauseManagerOrvel::IsPaused(world()) || !available || mission::results_showing(world())) return;
     const auto f = [](long long v) { return static_cast<float>(v); };
     gui.draw_texture({f(left), f(top), f(WidthInPixel), f(HeightInPixel)}, texture_of(GreenhealthBar, true));
     const int lost = mission::saturate(static_cast<long long>(maxHealth) - curHealth);

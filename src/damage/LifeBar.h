@@ -1,6 +1,8 @@
 #pragma once
-// The health bar over the target under the crosshair, and its description in "Tozihat".
-// Every target carries one: their number is the stage's target count.
+// The health bar over the target under the crosshair, and its description in "Tozihat";
+// not drawn while paused or under the results. Every target carries one: their number is
+// the stage's target count, and each counts itself into the targets met of the results
+// when it comes into play.
 #include <string>
 
 #include "engine/describe.h"
@@ -28,6 +30,7 @@ public:
     engine::Ref<platform::RtlText> Tozihat;
 
     void on_create();
+    void on_removed(engine::RemoveReason reason);
     void on_frame();
     void on_gui(engine::Gui& gui);
 

@@ -20,7 +20,7 @@ bool PlayerDamage::player_can_be_hurt() const {
 
 void PlayerDamage::take_life(int amount) {
     engine::SceneObject* life = Life.get();
-    if (mission::add_to_counter_in_children(life, -static_cast<long long>(amount)))
+    if (mission::take_from_counter_in_children(life, amount))
         blood = mission::read_counter_in_children(life).value_or(blood);
 }
 

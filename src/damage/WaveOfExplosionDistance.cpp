@@ -1,5 +1,7 @@
 #include "damage/WaveOfExplosionDistance.h"
 
+#include <algorithm>
+
 #include "damage/ExpController.h"
 #include "damage/blast_seams.h"
 #include "damage/effects.h"
@@ -20,15 +22,16 @@ std::vector<engine::Collider*>& scratch() {
 }  // namespace
 
 int WaveOfExplosionDistance::damage_at(float d, int power) const {
-    const int k = power / 10 + 1;
+    const int k = std::max(power, 0) / 10 + 1;
     const float t = engine::clamp01(distance_ratio(d, distance) * static_cast<float>(k));
-    const double damage = static_cast<double>(damageByDistance) * (1.0 - t) * k;
+    const double damage = std::max(0.0, static_cast<double>(damageByDistance) * (1.0 - t) * k);
     // Whole points, fraction dropped; the nudge keeps float fuzz (119.99998 for 120) from
     // costing a point.
-    return mission::to_int_clamped(damage + (damage < 0 ? -1e-3 : 1e-3));
+    return mission::to_int_clamped(damage + 1e-3);
 }
 
-// The fired-count component on the projectile tells the weapon kind, tested in this order.
+// The fired-count component on the projectile tells the weapon kind, tested in this order;
+// with none, the level is kept.
 void WaveOfExplosionDistance::read_power() {
     engine::Store& store = world().store();
     if (get_component<mission::KheibarCounter>()) powerOfExplosion = store.get_int("KheibarPowerBar");
@@ -37,8 +40,17 @@ void WaveOfExplosionDistance::read_power() {
     else if (get_component<mission::DroneCounter>()) powerOfExplosion = store.get_int("dronesPowerBar");
 }
 
+// A projectile's components are all there when it is made; one built piece by piece in
+// code gets its counter later, so the removal reads again while the counter is still there.
+void WaveOfExplosionDistance::on_create() { read_power(); }
+
 void WaveOfExplosionDistance::on_removed(engine::RemoveReason reason) {
-    if (reason != engine::RemoveReason::Gameplay) return;
+    if (reason == engine::RemoveReason::Gameplay) Explode();
+}
+
+void WaveOfExplosionDistance::Explode() {
+    if (exploded_) return;
+    exploded_ = true;
     engine::World& w = world();
     const engine::Vec3 at = transform().position();
     std::vector<engine::Collider*>& found = scratch();
@@ -75,7 +87,8 @@ void WaveOfExplosionDistance::describe(engine::Describe<WaveOfExplosionDistance>
         .field("damageByDistance", &WaveOfExplosionDistance::damageByDistance)
         .field("targetMask", &WaveOfExplosionDistance::targetMask)
         .field("explosionHolder", &WaveOfExplosionDistance::explosionHolder)
-        .field("powerOfExplosion", &WaveOfExplosionDistance::powerOfExplosion);
+        .field("powerOfExplosion", &WaveOfExplosionDistance::powerOfExplosion)
+        .op("Explode", &WaveOfExplosionDistance::Explode);
 }
 
 }  // namespace damage

@@ -50,10 +50,15 @@ engine::Vec2 OrvelDrawRadar::center_for(RadarLocations location, int size, int w
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void OrvelDrawRadar::on_start() {
+// The screen as it is now: after a resize or a switch to full screen the radar keeps its corner.
+void OrvelDrawRadar::place() {
     int w = 0, h = 0;
     engine::screen_size(world(), w, h);
     _radarCenter = center_for(radarLocation, _radarSize, w, h);
+}
+
+void OrvelDrawRadar::on_start() {
+    place();
     engine::World& wd = world();
     screen_ = engine::sprite_texture(wd, radarTexture);
     player_ = engine::sprite_texture(wd, playertex);
@@ -83,6 +88,7 @@ const engine::render::TextureRef* OrvelDrawRadar::icon_for(const engine::SceneOb
 }
 
 void OrvelDrawRadar::on_gui(engine::Gui& gui) {
+    place();
     const float half = static_cast<float>(_radarSize / 2);
     const float side = static_cast<float>(_radarSize);
     const engine::Rect screen{_radarCenter.x - half, _radarCenter.y - half, side, side};

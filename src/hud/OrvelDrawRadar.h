@@ -26,7 +26,7 @@ public:
     RadarLocations radarLocation = RadarLocations::BottomCenter;
     engine::Ref<engine::SceneObject> center_of_radar_object;  // the player's vehicle
     int _radarSize = 100;                                     // side of the radar square, pixels
-    engine::Vec2 _radarCenter{0, 0};                          // GUI pixels, set at start
+    engine::Vec2 _radarCenter{0, 0};                          // GUI pixels, from the current screen
     engine::Sprite radarTexture, playertex, abrams_texture, jeep_texture, Helicopter_texture, enemy_tank_texture,
         landrover_Orvel_texture, Scud_texture_missile, scope;
     float zoom = 20;             // world units per radar pixel
@@ -46,6 +46,7 @@ public:
     static void describe(engine::Describe<OrvelDrawRadar>& d);
 
 private:
+    void place();
     const engine::render::TextureRef* icon_for(const engine::SceneObject& enemy) const;
     void draw_enemies(engine::Gui& gui);
 

@@ -15,6 +15,7 @@ BallMaker* BallMaker::find(const engine::World& world) {
 }
 
 void BallMaker::MakeBalls() {
+    if (MakingBall) return;  // a second tap while the volley starts
     ti = 0;
     MakingBall = true;
     n = 0;
@@ -34,6 +35,8 @@ void BallMaker::on_frame() {
     if (n >= ballsNumber) {
         n = 0;
         MakingBall = false;
+        if (row_owed_ && AvailableBall == 1) next_row();
+        row_owed_ = false;
         return;
     }
     spawn();
@@ -54,6 +57,14 @@ void BallMaker::spawn() {
 void BallMaker::ball_gone(bool finish_volley) {
     AvailableBall = saturating_add(AvailableBall, -1);
     if (!finish_volley || AvailableBall != 1) return;
+    if (MakingBall) {
+        row_owed_ = true;
+        return;
+    }
+    next_row();
+}
+
+void BallMaker::next_row() {
     if (engine::SceneObject* resting = world().find("ball")) {
         engine::Vec3 p = resting->transform().position();
         p.x = static_cast<float>(world().random().range(-10, 10));

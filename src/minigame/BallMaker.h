@@ -1,6 +1,7 @@
 #pragma once
 // Launches a volley from the resting ball: one copy every `delay`, one more ball each
-// volley, and keeps the count of balls in play.
+// volley, and keeps the count of balls in play. A volley is one: a second launch while
+// it is being made does nothing, and the next row waits until it is fully out and home.
 #include "engine/describe.h"
 
 namespace minigame {
@@ -23,8 +24,12 @@ public:
     void MakeBalls();
     void on_frame();
 
+    // The player may aim: only the resting ball is in play and no volley is being made.
+    bool ready_to_aim() const { return AvailableBall == 1 && !MakingBall; }
+
     // A ball left the game. When only the resting ball is left, it moves to a new
-    // place and the bricks come down a row (with `finish_volley`).
+    // place and the bricks come down a row (with `finish_volley`); a volley still being
+    // made has the row at its end.
     void ball_gone(bool finish_volley);
 
     // The BallMaker on the object named "BallMaker", if any.
@@ -33,6 +38,8 @@ public:
 
 private:
     void spawn();
+    void next_row();
+    bool row_owed_ = false;  // every ball came home while the volley was still being made
 };
 
 }  // namespace minigame

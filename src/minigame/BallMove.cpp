@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/physics/components/collider.h"
+#include "engine/physics/components/rigidbody.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/world.h"
@@ -64,17 +66,18 @@ bool BallMove::retire(bool finish_volley) {
     return true;
 }
 
+// The 2D circle when the ball has one, else its 3D sphere.
 void BallMove::set_collider(bool on) {
     if (auto* c = get_component<engine::CircleCollider2D>()) c->set_enabled(on);
-    // 3D: the sphere collider, once the 3D physics components exist.
+    else if (auto* s = get_component<engine::SphereCollider>()) s->set_enabled(on);
 }
 
+// With a 2D body its (x, y); otherwise the 3D body's whole velocity. Never NaN into physics.
 void BallMove::apply_velocity() {
     const engine::Vec3 v = engine::normalise(direction) * speed;
-    if (auto* rb = get_component<engine::Rigidbody2D>()) {
-        if (std::isfinite(v.x) && std::isfinite(v.y)) rb->set_velocity({v.x, v.y});  // never NaN into physics
-    }
-    // 3D: the rigid body's velocity, once the 3D physics components exist.
+    if (!(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))) return;
+    if (auto* rb = get_component<engine::Rigidbody2D>()) rb->set_velocity({v.x, v.y});
+    else if (auto* body = get_component<engine::Rigidbody>()) body->set_velocity(v);
 }
 
 void BallMove::describe(engine::Describe<BallMove>& d) {

@@ -16,7 +16,7 @@ void DrawLine::on_frame() {
     if (!input) return;
     mousePos = screen_to_world(world(), input->mouse_position());
     const BallMaker* maker = BallMaker::find(world());
-    if (input->get_mouse_button_down(0) && maker && maker->AvailableBall == 1) {
+    if (input->get_mouse_button_down(0) && maker && maker->ready_to_aim()) {
         start_line();
     } else if (input->get_mouse_button(0) && lineGO) {
         if (line) line->set_position(1, mousePos);

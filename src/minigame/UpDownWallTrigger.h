@@ -2,6 +2,7 @@
 // The top and bottom walls of the field. The top sends balls tagged "BallTag" back down;
 // the wall named "Bottom" takes them home.
 #include "engine/describe.h"
+#include "engine/physics/components/collider.h"
 
 namespace minigame {
 
@@ -14,9 +15,8 @@ public:
     static constexpr float EXPLOSION_SECONDS = 2;
 
     void on_trigger_enter_2d(engine::Collider2D& other);
-    // The 3D handling: the last ball home stays and is the next launch ball. The 3D
-    // physics components are not in the engine yet; their on_trigger_enter hook is to
-    // call this with the entering collider's object.
+    void on_trigger_enter(engine::Collider& other) { ball_entered_3d(other.object()); }
+    // The 3D handling: the last ball home stays and is the next launch ball.
     void ball_entered_3d(engine::SceneObject& ball);
 
     static void describe(engine::Describe<UpDownWallTrigger>& d);

@@ -91,8 +91,10 @@ void ChangeWeapon::Mohemat_Scud() {
     const std::optional<int> n = shown_stock(w, kScuds);
     if (!n) return;
     if (*n <= 0) return mark_empty(w, kScuds);
-    if (engine::SceneObject* carrier = w.find("ShooterTankPowerFire"))
-        if (engine::Component* scud = component_named_below(*carrier, "FireScudMissile")) w.invoke(*scud, "Fire_missile");
+    // Stock goes only with a launch: without a Scud launcher below the player nothing leaves.
+    engine::SceneObject* carrier = w.find("ShooterTankPowerFire");
+    engine::Component* scud = carrier ? component_named_below(*carrier, "FireScudMissile") : nullptr;
+    if (!scud || !w.invoke(*scud, "Fire_missile")) return;
     if (spend(w, kScuds, *n) == 0) mark_empty(w, kScuds);
 }
 

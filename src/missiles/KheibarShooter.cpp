@@ -25,11 +25,11 @@ void KheibarShooter::Shelik() {
     engine::World& w = world();
     for (KheibarShooter* rail : rails(w)) {
         const engine::SceneObject* tpl = rail->Missile.get();
-        if (tpl && tpl->name() == "Khordad") continue;
+        if (!tpl || tpl->name() == "Khordad") continue;
         const std::optional<int> n = shown_stock(w, kKheibars);
         if (!n || *n <= 0) continue;  // a rail that finds no stock does nothing at all
+        if (!launch_from(*rail)) continue;
         if (spend(w, kKheibars, *n) == 0) mark_empty(w, kKheibars);
-        launch_from(*rail);
     }
 }
 
@@ -37,17 +37,18 @@ void KheibarShooter::ShelikSimple() {
     for (KheibarShooter* rail : rails(world())) launch_from(*rail);
 }
 
-void KheibarShooter::launch_from(KheibarShooter& rail) {
+bool KheibarShooter::launch_from(KheibarShooter& rail) {
     engine::Ref<engine::SceneObject> copy =
         world().instantiate(rail.Missile, rail.transform().position(), rail.transform().rotation());
     engine::SceneObject* c = copy.get();
-    if (!c) return;
+    if (!c) return false;
     const int number = next_number(missile_ctr);
     if (const engine::SceneObject* own = Missile.get()) {
         c->set_tag(own->tag());
         c->set_name(own->name() + std::to_string(number));
     }
     enable_named(*c, "newHomingKheibarShekan");  // its target stays empty: it takes the lock
+    return true;
 }
 
 void KheibarShooter::describe(engine::Describe<KheibarShooter>& d) {

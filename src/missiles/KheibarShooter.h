@@ -1,6 +1,7 @@
 #pragma once
 // One Kheibar launch rail. A press of the Kheibar button fires every rail of the scene,
-// each spending one unit of stock.
+// each spending one unit of stock for a missile that leaves (a rail with no template
+// fires nothing and spends nothing).
 #include "engine/describe.h"
 
 namespace missiles {
@@ -17,8 +18,9 @@ public:
     static void describe(engine::Describe<KheibarShooter>& d);
 
 private:
-    // A copy of `rail`'s template, named and tagged after this (the pressed) rail's.
-    void launch_from(KheibarShooter& rail);
+    // A copy of `rail`'s template, named and tagged after this (the pressed) rail's;
+    // false when none was made.
+    bool launch_from(KheibarShooter& rail);
 };
 
 }  // namespace missiles

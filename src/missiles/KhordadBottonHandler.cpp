@@ -19,7 +19,6 @@ void KhordadBottonHandler::Shelik() {
     const std::optional<int> n = shown_stock(w, kKhordads);
     if (!n) return;
     if (*n <= 0) return mark_empty(w, kKhordads);
-    if (spend(w, kKhordads, *n) == 0) mark_empty(w, kKhordads);
 
     engine::Ref<engine::SceneObject> lock;
     if (engine::SceneObject* radar = RadarShower.get())
@@ -28,6 +27,7 @@ void KhordadBottonHandler::Shelik() {
     static std::vector<khordadShooter*> rails;
     rails.clear();
     w.find_components(rails);
+    bool launched = false;
     for (khordadShooter* rail : rails) {
         engine::SceneObject* tpl = rail->Missile.get();
         if (!tpl) continue;
@@ -38,7 +38,10 @@ void KhordadBottonHandler::Shelik() {
         c->set_tag(tpl->tag());
         c->set_name(tpl->name() + std::to_string(next_number(missile_ctr)));
         if (lock) set_homing_target(*c, "newHomin", lock);
+        launched = true;
     }
+    // One unit a press, and only when a missile left.
+    if (launched && spend(w, kKhordads, *n) == 0) mark_empty(w, kKhordads);
 }
 
 void KhordadBottonHandler::describe(engine::Describe<KhordadBottonHandler>& d) {

@@ -16,10 +16,15 @@ void show(const engine::Ref<engine::SceneObject>& o, bool on) {
 
 }  // namespace
 
-void TargetLock::on_create() {
+// The centre of the screen as it is now: a resize or a switch to full screen moves it.
+void TargetLock::measure_centre() {
     int width = 0, height = 0;
     engine::screen_size(world(), width, height);
     center = engine::Vec2(static_cast<float>(width / 2), static_cast<float>(height / 2));
+}
+
+void TargetLock::on_create() {
+    measure_centre();
     ScudAI = world().find("ScudAI");
     if (engine::SceneObject* s = ScudAI.get()) scudTarget = s->get_component<mission::TargetToBeDestroyed>();
 }
@@ -44,6 +49,7 @@ void TargetLock::on_frame() {
 }
 
 void TargetLock::search(const engine::Camera& view) {
+    measure_centre();
     gos.clear();
     world().find_all_with_tag("Enemy", gos);
     world().find_all_with_tag("MissileJetTag", gos);

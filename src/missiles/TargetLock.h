@@ -34,6 +34,7 @@ public:
     static void describe(engine::Describe<TargetLock>& d);
 
 private:
+    void measure_centre();
     void search(const engine::Camera& view);
     void consider(const engine::Camera& view, engine::SceneObject& candidate);
     std::vector<engine::SceneObject*> gos;  // candidates of the current search; emptied after it

@@ -66,11 +66,26 @@ void newHominBig::on_physics_step() {
     }
 }
 
-// The ship is free for another missile once this one is gone, however it went.
+// The ship is free for another missile once no live missile flies at it, however this
+// one went.
 void newHominBig::on_removed(engine::RemoveReason) {
-    if (engine::SceneObject* ship = claimed_.get())
-        if (auto* h = ship->get_component<HasSelected>()) h->IsSelect = false;
+    engine::SceneObject* claimed = claimed_.get();
+    release(claimed);
+    if (target.get() != claimed) release(target.get());
     claimed_.reset();
+}
+
+void newHominBig::release(engine::SceneObject* ship) {
+    auto* h = ship ? ship->get_component<HasSelected>() : nullptr;
+    if (!h || !h->IsSelect) return;
+    static std::vector<newHominBig*> missiles;
+    missiles.clear();
+    world().find_components(missiles);
+    bool still_wanted = false;
+    for (const newHominBig* m : missiles)
+        if (m != this && !m->ended_ && m->target.get() == ship) still_wanted = true;
+    missiles.clear();
+    if (!still_wanted) h->IsSelect = false;
 }
 
 void newHominBig::describe(engine::Describe<newHominBig>& d) {

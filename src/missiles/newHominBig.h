@@ -2,7 +2,8 @@
 // The big anti-ship missile: accelerates with flight time (nominal speed after 3 s),
 // aims half a unit high, and without a target flies faster and picks a free ship at
 // random once a second. Ships other than "ShipBig..." take one missile at a time; the
-// claim goes with the missile. Leaving the height band -2..100000 ends it in a blast.
+// claim goes with the last live missile that flies at the ship. Leaving the height band
+// -2..100000 ends it in a blast.
 #include <vector>
 
 #include "engine/audio/clip_field.h"
@@ -32,6 +33,8 @@ public:
 private:
     void search();
     void claim(engine::SceneObject& ship);
+    // Frees the ship's claim unless another live missile still flies at it.
+    void release(engine::SceneObject* ship);
     engine::Ref<engine::SceneObject> claimed_;
     std::vector<engine::SceneObject*> enemies_;  // reused by each search
     bool ended_ = false;

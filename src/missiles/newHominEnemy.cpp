@@ -32,8 +32,12 @@ void newHominEnemy::on_physics_step() {
     if (d >= kLostRadius) {
         cruise();
     } else {
+        // Committed to its line, the missile gives the warning up if it holds it, so one
+        // still homing can take the display over.
         LostMissile = true;
-        if (engine::Component* b = wa.get()) b->set_enabled(false);
+        release_warning();
+        grow_turn_rate();
+        return;
     }
     if (d <= WarningDistance) warn(d);
     grow_turn_rate();

@@ -1,7 +1,8 @@
 #pragma once
 // Enemy missiles: the main law, except that 50 units out the missile commits to a
-// straight line (it is "lost" and can be dodged), and that inside `WarningDistance` the
-// first missile to find the warning display off drives its text and beeps.
+// straight line (it is "lost" and can be dodged, and gives the warning up), and that
+// inside `WarningDistance` the first missile to find the warning display off drives its
+// text and beeps.
 #include <string>
 
 #include "missiles/homing_family.h"

@@ -20,7 +20,7 @@ void newHomingKheibarShekan::on_start() {
     engine::Rigidbody& rb = engine::get_or_add_rigidbody(object());
     rb.use_gravity = false;
     rb.collision_detection = engine::CollisionDetection::Continuous;
-    if (engine::SceneObject* display = hoshdar(world())) set_warning_text(*display, WarningMessage);
+    if (engine::SceneObject* display = hoshdar(world())) show_message(*display, WarningMessage);
 }
 
 void newHomingKheibarShekan::build_up_speed() {

@@ -11,6 +11,14 @@ void set_warning_text(engine::SceneObject& display, std::string_view text) {
     if (auto* t = display.get_component<platform::RtlText>()) t->set_text(text);
 }
 
+void show_message(engine::SceneObject& display, std::string_view text) {
+    auto* t = display.get_component<platform::RtlText>();
+    if (!t) return;
+    t->set_text(text);
+    const engine::Component* blinker = warning_blinker(display);
+    if (!blinker || !blinker->enabled()) t->set_enabled(true);
+}
+
 engine::Component* warning_blinker(engine::SceneObject& display) {
     const engine::TypeInfo* type = engine::registry().find("warningAudioBlinker");
     return type ? display.get_component(*type) : nullptr;

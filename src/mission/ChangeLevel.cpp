@@ -1,5 +1,6 @@
 #include "mission/ChangeLevel.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/audio/audio_system.h"
@@ -44,7 +45,7 @@ void ChangeLevel::on_frame() {
     if (time > 1) {
         time = 0;
         number_of_enemys = count_target_bars(w, bars_);
-        write_counter(enemy_number_.get(), remaining());
+        write_counter(enemy_number_.get(), std::max(0, remaining()));  // the last 10 are never asked for
     }
 
     const float now = static_cast<float>(w.time().time());

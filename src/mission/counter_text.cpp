@@ -1,5 +1,6 @@
 #include "mission/counter_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -71,6 +72,17 @@ bool add_to_counter(engine::SceneObject* o, long long delta) {
 
 bool add_to_counter_in_children(engine::SceneObject* o, long long delta) {
     return add_to_counter(with_text(o, true), delta);
+}
+
+bool take_from_counter(engine::SceneObject* o, long long amount) {
+    std::optional<int> v = read_counter(o);
+    if (!v) return false;
+    write_counter(o, std::max(0, saturate(static_cast<long long>(*v) - amount)));
+    return true;
+}
+
+bool take_from_counter_in_children(engine::SceneObject* o, long long amount) {
+    return take_from_counter(with_text(o, true), amount);
 }
 
 }  // namespace mission

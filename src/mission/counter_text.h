@@ -20,6 +20,9 @@ std::string text_of(engine::SceneObject* o);  // "" without a text
 // Adds delta to the number shown (saturating); false when there was no number to add to.
 bool add_to_counter(engine::SceneObject* o, long long delta);
 bool add_to_counter_in_children(engine::SceneObject* o, long long delta);
+// Takes amount off the number shown, never below 0: the targets left and the life.
+bool take_from_counter(engine::SceneObject* o, long long amount);
+bool take_from_counter_in_children(engine::SceneObject* o, long long amount);
 
 // 32-bit saturation for sums of scene values.
 int saturate(long long v);

@@ -1,5 +1,7 @@
 #include "mission/results.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "damage/EnemyHealth.h"
@@ -26,6 +28,37 @@ int count_live_targets(const engine::World& world, TargetBars& bars) {
     return n;
 }
 
+namespace {
+
+struct TargetTally {
+    int met = 0;
+};
+
+TargetTally& tally(engine::World& world) {
+    if (auto* t = world.service<TargetTally>()) return *t;
+    return world.set_service(std::make_unique<TargetTally>());
+}
+
+}  // namespace
+
+void target_came_into_play(engine::World& world) {
+    TargetTally& t = tally(world);
+    t.met = saturate(static_cast<long long>(t.met) + 1);
+}
+
+void targets_unloaded(engine::World& world) { tally(world).met = 0; }
+
+int targets_met(const engine::World& world) {
+    const TargetTally* t = world.service<TargetTally>();
+    return t ? t->met : 0;
+}
+
+bool results_showing(const engine::World& world) {
+    const engine::SceneObject* o = world.find("Canvas_Emtiazat");
+    const auto* c = o ? o->get_component<engine::Canvas>() : nullptr;
+    return c && c->is_active_and_enabled();
+}
+
 void ResultsScreen::find(engine::World& world) {
     auto at = [&](const char* name) { return engine::Ref<engine::SceneObject>(world.find(name)); };
     canvas_ = at("Canvas_Emtiazat");
@@ -44,12 +77,16 @@ void ResultsScreen::find(engine::World& world) {
     percent_ = at("Darsad_Ok");
     timer_title_ = at("TimerTitle");
     emtiaz_ = at("Emtiaz");
+    next_label_ = at("Btn_NextLevelLabel");
+    radar_ = at("RadarShower");
 }
 
 void ResultsScreen::show(bool passed) const {
     set_canvas_enabled(canvas_.get(), true);
     set_image_enabled(failed_.get(), !passed);
     set_image_enabled(passed_.get(), passed);
+    set_enabled_by_type(radar_.get(), "OrvelDrawRadar", false);
+    write_text(next_label_.get(), passed ? "مرحله بعد" : "بازگشت");
 }
 
 bool ResultsScreen::showing() const {
@@ -68,8 +105,9 @@ void ResultsScreen::fill(engine::World& world, int targets_at_start, int targets
     write_text(score_.get(), text_of(emtiaz_.get()));
     const int fired = T::TotalFired(world);
     write_counter(shots_.get(), fired);
-    write_counter(targets_.get(), targets_at_start);
-    const long long destroyed = static_cast<long long>(targets_at_start) - targets_now;
+    const int targets = std::max(targets_at_start, targets_met(world));
+    write_counter(targets_.get(), targets);
+    const long long destroyed = std::max(0LL, static_cast<long long>(targets) - targets_now);
     write_counter(destroyed_.get(), saturate(destroyed));
     write_counter(percent_.get(), fired == 0 ? 0 : saturate(destroyed * 100 / fired));
 }

@@ -49,8 +49,7 @@ void MoveToWaypoint::on_physics_step() {
     engine::Rigidbody* rb = rb_.get();
     const float k = rb ? 10.0f : 2.0f;
     if (rb) {
-        rb->move_position(next);
-        if (turns_) rb->move_rotation(turn_toward(t.rotation(), s.d, k * dt));
+        rb->move_pose(next, turns_ ? turn_toward(t.rotation(), s.d, k * dt) : rb->rotation());
     } else {
         t.set_position(next);
         if (turns_) t.set_rotation(turn_toward(t.rotation(), s.d, k * dt));

@@ -45,8 +45,7 @@ void drive_step(engine::SceneObject& self, engine::Rigidbody* rb, engine::Vec3 p
     const engine::Quat to = turn ? turn_toward(rot, dir, rotate_speed * dt) : rot;
     const engine::Vec3 next = pos + t.forward() * move_speed * dt;
     if (rb) {
-        if (turn) rb->move_rotation(to);
-        rb->move_position(next);
+        rb->move_pose(next, to);  // one placement: position and turn reach the body together
     } else {
         t.set_position_and_rotation(next, to);
     }

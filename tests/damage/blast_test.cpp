@@ -1,11 +1,13 @@
 // Blast waves of the player's projectiles and the explosive barrels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
 
 #include "../mission/stage_fixture.h"
+#include "damage/ExplosionController.h"
 #include "damage/ExplosiveObject.h"
 #include "damage/MeshBreaker.h"
 #include "damage/ShockOnExplosionSangar.h"
@@ -119,6 +121,56 @@ TEST_F(BlastWave, CounterComponentsAreTestedKheibarRocketKhordadDrone) {
     }
 }
 
+// A projectile's components go one after another at removal; the blast keeps the bar it
+// read when the projectile was made, whether its counter comes before or after it.
+TEST_F(BlastWave, ThePowerBarHoldsWhateverOrderTheCounterComesIn) {
+    world.store().set_int("RocketPowerBar", 10);
+    for (const bool counter_first : {true, false}) {
+        SCOPED_TRACE(counter_first ? "counter first" : "blast first");
+        engine::SceneObject& o = world.create("Rocket");
+        if (counter_first) world.add<mission::RocketCounter>(o);
+        WaveOfExplosionDistance& w = world.add<WaveOfExplosionDistance>(o);
+        if (!counter_first) world.add<mission::RocketCounter>(o);
+        BlastReceiver& v = victim(0);
+        explode(w);
+        EXPECT_EQ(v.taken, std::vector<int>{200});
+        world.remove(v.object());
+        world.step();
+    }
+}
+
+// A stored level below 0 counts as 0, and no blast heals: a real target keeps its health
+// or loses some, and the score never falls.
+TEST_F(BlastWave, ANegativeLevelCountsAsZeroAndNothingHeals) {
+    engine::SceneObject& score = world.create("Emtiaz");
+    world.add<platform::RtlText>(score).set_number(0);
+    struct Case {
+        int bar;
+        float damageByDistance;
+        int health_after;
+        int score_after;
+    };
+    for (const Case c : {Case{-5, 100, 400, 1000}, Case{-25, 100, 400, 1000}, Case{INT_MIN, 100, 400, 1000},
+                         Case{0, -50, 500, 0}}) {
+        SCOPED_TRACE(std::to_string(c.bar) + ", " + std::to_string(c.damageByDistance));
+        score.get_component<platform::RtlText>()->set_number(0);
+        world.store().set_int("KheibarPowerBar", c.bar);
+        engine::SceneObject& tank = world.create("Tank");
+        auto& health = world.add<EnemyHealth>(tank);
+        health.health = 500;
+        world.add<engine::SphereCollider>(tank).radius = 0.1f;
+        engine::SceneObject& o = world.create("KheibarWarHead");
+        world.add<mission::KheibarCounter>(o);
+        WaveOfExplosionDistance& w = world.add<WaveOfExplosionDistance>(o);
+        w.damageByDistance = c.damageByDistance;
+        explode(w);
+        EXPECT_EQ(health.health, c.health_after);
+        EXPECT_EQ(mission::read_counter(&score), c.score_after);
+        world.remove(tank);
+        world.step();
+    }
+}
+
 TEST_F(BlastWave, EachColliderInRangeReceivesTheBlast) {
     BlastReceiver& v = victim(1, 3);
     explode(warhead());
@@ -180,6 +232,34 @@ TEST_F(BlastWave, FireHolderGoesAfterATenthOfASecond) {
     EXPECT_EQ(world.find("ExpHolder"), nullptr);
 }
 
+// Two fireballs of one material, set off half a second apart, each show their own growth;
+// the material every other renderer draws is left alone.
+TEST_F(BlastWave, OverlappingFireballsEachGrowTheirOwnProgress) {
+    auto fireball = [&](const char* name) -> ExplosionController& {
+        engine::SceneObject& o = world.create(name);
+        world.add<engine::MeshRenderer>(o).set_material(engine::MaterialRef("unlit"));
+        auto& c = world.add<ExplosionController>(o);
+        c.duration = 1;
+        return c;
+    };
+    ExplosionController& first = fireball("Fireball1");
+    ExplosionController& second = fireball("Fireball2");
+    auto progress = [&](ExplosionController& c) {
+        return c.get_component<engine::MeshRenderer>()->drawn_material()->floats.get("_Progress", -1);
+    };
+    first.Explode();
+    world.step_seconds(0.5f);
+    second.Explode();
+    world.step_seconds(0.1f);
+    EXPECT_GT(progress(first), 0.55f);   // about 0.65 at 0.6 s of 1
+    EXPECT_LT(progress(second), 0.15f);  // about 0.03 at 0.1 s
+    EXPECT_GE(progress(second), 0.0f);
+    world.step_seconds(1.0f);
+    EXPECT_EQ(progress(first), 1.0f);
+    EXPECT_EQ(progress(second), 1.0f);
+    EXPECT_EQ(engine::MaterialRef("unlit").shared(world)->floats.get("_Progress", -1), -1.0f);
+}
+
 // Barrels on layer 19, the blast mask.
 class BlastBarrel : public BlastWave {
 public:
@@ -233,6 +313,23 @@ TEST_F(BlastBarrel, ChainReactionUnlessAWallShields) {
             world.step();
         }
     }
+}
+
+// A stage 1 fuel barrel's blast wave hurts at the explosion, not when the barrel's sound
+// ends; the barrel itself still waits for its sound before it goes.
+TEST_F(BlastWave, AFuelBarrelsWaveActsAtTheExplosion) {
+    world.load_scene_now("stage1");
+    engine::SceneObject& barrel = world.object("FuelBarrel1");
+    BlastReceiver& v = victim(0);
+    v.transform().set_position(barrel.transform().position() + engine::Vec3(0, 2, 0));
+    world.step();
+    barrel.get_component<ExplosiveObject>()->ApplyDamage(1);
+    world.step_seconds(0.3f);  // the fuse is 0.2 s; the next barrel's is not out yet
+    EXPECT_EQ(v.taken, std::vector<int>{100});
+    EXPECT_NE(world.find("FuelBarrel1"), nullptr);
+    world.step_seconds(2.0f);
+    EXPECT_EQ(world.find("FuelBarrel1"), nullptr);
+    EXPECT_EQ(std::count(v.taken.begin(), v.taken.end(), 100), 1) << "the removal does not blast again";
 }
 
 TEST_F(BlastWave, SangarPushNeverTowardsPositiveX) {

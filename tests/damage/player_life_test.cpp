@@ -6,6 +6,7 @@
 #include "damage/PlayerDamage.h"
 #include "engine/gui/gui.h"
 #include "mission/TotalWeaponeFired.h"
+#include "mission/stage.h"
 #include "platform/fps_kit/PlayerHitPoints.h"
 
 namespace damage::test {
@@ -108,6 +109,37 @@ TEST_F(LifePlayer, LosingTheLifeFailsTheStageAndLoadsTheEquipmentScreenAfterEigh
     EXPECT_EQ(world.time().scale(), 1.0f);
 }
 
+// A hit bigger than the life left shows 0, never a negative life, and fails the stage;
+// targets that came into play after the start (spawned or switched on) are counted, so
+// the destroyed count is what the player destroyed.
+TEST_F(LifePlayer, ABigHitLeavesZeroLifeAndTheResultsCountTargetsThatCameLater) {
+    flags("False", "False");
+    load_frame();
+    targets(12);
+    engine::SceneObject& waiting = world.create("Waiting");
+    waiting.set_active(false);
+    waiting.set_tag("Enemy");
+    world.add<EnemyHealth>(waiting).health = 100;
+    world.add<LifeBar>(waiting);
+    engine::SceneObject& player = world.create("Tank");
+    player.set_tag("Player");
+    world.step();
+    target("Spawned1");
+    engine::SceneObject& spawned = target("Spawned2");
+    waiting.set_active(true);
+    world.step();
+    auto* h = spawned.get_component<EnemyHealth>();
+    h->destroyer_tag = "ScudTag";
+    h->ApplyDamage();
+    world.step();
+    enemy_shell("Shell", {0, 0, 3}).Damage = 1015;
+    world.step(2);  // the hit, then the life watcher's look
+    EXPECT_EQ(life(), "0");
+    ASSERT_TRUE(image_on("Failed_Mission"));
+    EXPECT_EQ(text("TedadTajhizat"), "15");
+    EXPECT_EQ(text("TedadMonhademShodeh"), "1");
+}
+
 TEST_F(LifePlayer, TheWayOutDoesNotDependOnTheResultsScreen) {
     engine::SceneObject& life = world.create("Life");
     world.add<platform::RtlText>(world.create("LifeText", &life)).set_text("5");
@@ -180,7 +212,7 @@ TEST_F(LifeBarDraw, TheBarShowsTheShareLeftAndTheLostShareOnTheRight) {
     EXPECT_GT(drawn()[1].rect.width, 20.0f);  // overkill: the red part is wider than the bar
 }
 
-TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedOrOnceDestroyed) {
+TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedUnderTheResultsOrOnceDestroyed) {
     LifeBar& aside = bar_at({8, 0, 10});
     world.step();
     EXPECT_FALSE(aside.available);
@@ -200,11 +232,35 @@ TEST_F(LifeBarDraw, NoBarOffCentreBehindTheCameraWhilePausedOrOnceDestroyed) {
     world.step();
     EXPECT_TRUE(drawn().empty());
     state::PauseManagerOrvel::IsPaused(world) = false;
+    mission::set_canvas_enabled(&world.object("Canvas_Emtiazat"), true);  // the results are up
+    world.step();
+    EXPECT_TRUE(drawn().empty());
+    mission::set_canvas_enabled(&world.object("Canvas_Emtiazat"), false);
     auto* h = ahead.object().get_component<EnemyHealth>();
     h->destroyer_tag = "ScudTag";
     h->ApplyDamage();
     world.step();
     EXPECT_TRUE(drawn().empty());
+}
+
+// The crosshair is the middle of the screen as it is now: after a resize or a switch to
+// full screen the bar of the target under it still shows, where the target is.
+TEST_F(LifeBarDraw, TheBarFollowsTheScreenThroughAResize) {
+    LifeBar& bar = bar_at({0, 0, 10});
+    world.step();
+    ASSERT_TRUE(bar.available);
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1920, 1080}, Size{800, 600}, Size{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        input().set_screen_size(s.w, s.h);
+        world.step();
+        EXPECT_TRUE(bar.available);
+        ASSERT_EQ(drawn().size(), 2u);
+        EXPECT_EQ(drawn()[0].rect.x, s.w / 2 + 10.0f);
+        EXPECT_EQ(drawn()[0].rect.y, s.h / 2 - 20.0f);
+    }
 }
 
 TEST_F(LifeBarDraw, AZeroMaximumDrawsNoRedPart) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "engine/input/input.h"
 #include "engine/render/scene/render_assets.h"
 #include "hud/OrvelDrawRadar.h"
 #include "hud/Radar.h"
@@ -74,6 +75,15 @@ TEST_F(RadarGui, ScreenPlayerIconsThenSweepInThatOrder) {
     EXPECT_EQ(list[3].rect, list[0].rect);
     EXPECT_TRUE(radar->available);
     ASSERT_EQ(radar->gos.size(), 1u);
+}
+
+// The radar keeps its corner when the screen is resized or goes full screen.
+TEST_F(RadarGui, TheRadarKeepsItsCornerThroughAResize) {
+    world.step();
+    world.service<engine::Input>()->set_screen_size(800, 600);
+    world.step();
+    ASSERT_FALSE(drawn().empty());
+    EXPECT_EQ(drawn()[0].rect, (engine::Rect{700, 500, 100, 100}));
 }
 
 // Heading-up: ahead is above the centre, the player's right is to the right.

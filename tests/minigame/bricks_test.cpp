@@ -79,6 +79,7 @@ TEST_F(MinigameBricks, ANewRowAfterEachVolleyCarriesTwiceTheBallsPlusOne) {
     std::set<int> counts;
     for (int volley = 1; volley <= 12; ++volley) {
         m.MakeBalls();
+        m.MakingBall = false;  // taken as out and home
         std::vector<engine::SceneObject*> before;
         world.find_all_with_tag("AjorTag", before);
         std::vector<float> heights;

@@ -61,6 +61,28 @@ TEST_F(BrickBallGame, SeveralVolleysDestroyBricksAndRaiseTheLevel) {
     EXPECT_EQ(balls.size(), 1u);  // only the resting ball is left
 }
 
+// A quick second tap while the first balls are still to come launches nothing: the volley
+// is one ball bigger than the last, not two, and one row follows it.
+TEST_F(BrickBallGame, ASecondTapWhileTheVolleyStartsDoesNothing) {
+    load_scene();
+    world.step(1);
+    shoot_at({0, 12, 0});
+    ASSERT_TRUE(maker().MakingBall);
+    ASSERT_EQ(maker().AvailableBall, 1);  // the first ball is not out yet
+    const Vec3 from = world.object("ball").transform().position();
+    input().move_mouse(world_to_screen(world, from + Vec3(0, 1, 0)));
+    input().press_mouse(0);
+    world.step(1);
+    input().move_mouse(world_to_screen(world, {3, 12, 0}));
+    world.step(1);
+    input().release_mouse(0);
+    world.step(1);
+    EXPECT_EQ(maker().ballsNumber, 1);
+    EXPECT_EQ(world.find("Line0"), nullptr);
+    ASSERT_TRUE(wait_for_volley(60.0f));
+    EXPECT_EQ(text_of(world.object("level")), "2");
+}
+
 TEST_F(BrickBallGame, TheBackButtonLoadsTheMainMenu) {
     load_scene();
     world.step(1);

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "engine/physics/components/collider.h"
+#include "engine/physics/components/rigidbody.h"
 #include "minigame/TopBottomCollider.h"
 
 namespace minigame::test {
@@ -108,6 +110,106 @@ TEST_F(MinigameVolley, ABallLeavingTheGameIsRetiredOnceAndTheNextAimStarts) {
     EXPECT_GE(x, -10.0f);
     EXPECT_LE(x, 9.0f);
     EXPECT_EQ(x, static_cast<float>(static_cast<int>(x)));
+}
+
+// The first ball of a volley comes home before the others are out: no row yet and no aim;
+// the row comes once, when the whole volley is out and home.
+TEST_F(MinigameVolley, TheNextRowAndAimWaitUntilTheVolleyIsOutAndHome) {
+    BallMove& resting = ball("ball", {0, -15});
+    BallMaker& m = maker(2, &resting.object(), 0.25f);
+    row_maker();
+    auto& bottom = world.add<UpDownWallTrigger>(world.create("Bottom"));
+    resting.direction = {0, 1, 0};
+    m.MakeBalls();
+    resting.direction = Vec3(0.0f);
+    world.step_seconds(0.3f);
+    ASSERT_EQ(m.AvailableBall, 2);
+    auto home = [&](const char* name) {
+        bottom.on_trigger_enter_2d(*world.object(name).get_component<engine::CircleCollider2D>());
+        world.step(1);
+    };
+    home("ball1");
+    EXPECT_EQ(m.AvailableBall, 1);
+    EXPECT_EQ(text_of(world.object("level")), "1");
+    EXPECT_FALSE(m.ready_to_aim());
+    world.step_seconds(0.6f);  // the other two are out
+    ASSERT_EQ(m.AvailableBall, 3);
+    home("ball1");  // the second ball took the free name
+    home("ball2");
+    EXPECT_EQ(text_of(world.object("level")), "1");  // the volley ends a delay after its last ball
+    world.step_seconds(0.25f);
+    EXPECT_FALSE(m.MakingBall);
+    EXPECT_EQ(text_of(world.object("level")), "2");
+    EXPECT_TRUE(m.ready_to_aim());
+
+    // All home before the volley is over: the row comes as it ends, once.
+    resting.direction = {0, 1, 0};
+    m.MakeBalls();
+    resting.direction = Vec3(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        world.step_seconds(0.25f);
+        if (engine::SceneObject* b = world.find("ball1")) home(b->name().c_str());
+    }
+    EXPECT_EQ(text_of(world.object("level")), "2");
+    world.step_seconds(0.5f);
+    EXPECT_FALSE(m.MakingBall);
+    EXPECT_EQ(text_of(world.object("level")), "3");
+    EXPECT_TRUE(m.ready_to_aim());
+}
+
+// A ball of the 3D variant: a sphere on a 3D body. Its sphere is off for its first 0.1 s,
+// it flies on its 3D body, the top wall turns it, and at the bottom wall it is retired
+// while others are in play, or rests as the next launch ball when it is the last.
+TEST_F(MinigameVolley, A3DBallFliesOnItsBodyAndComesHomeThroughThe3DWalls) {
+    auto ball_3d = [&](const std::string& name, Vec3 at, Vec3 direction) -> BallMove& {
+        engine::SceneObject& o = world.create(name);
+        o.set_tag("BallTag");
+        o.transform().set_position(at);
+        world.add<engine::Rigidbody>(o).use_gravity = false;
+        auto& sphere = world.add<engine::SphereCollider>(o);
+        sphere.is_trigger = true;
+        sphere.radius = 0.4f;
+        auto& move = world.add<BallMove>(o);
+        move.direction = direction;
+        return move;
+    };
+    auto wall = [&](const char* name, float y) {
+        engine::SceneObject& o = world.create(name);
+        o.transform().set_position({0, y, 0});
+        auto& box = world.add<engine::BoxCollider>(o);
+        box.is_trigger = true;
+        box.size = {40, 1, 4};
+        world.add<UpDownWallTrigger>(o);
+    };
+    wall("Top", 6);
+    wall("Bottom", -16);
+    BallMove& resting = ball_3d("ball", {8, -15, 0}, Vec3(0.0f));
+    BallMaker& m = maker(1, &resting.object());
+    auto& aim = world.add<DrawLine>(world.create("DrawLine"));
+    m.AvailableBall = 3;
+    BallMove& first = ball_3d("ball1", {-3, -5, 0}, {0, -1, 0});  // home after about 0.4 s
+    BallMove& last = ball_3d("ball2", {3, 0, 0}, {0, 1, 0});  // the top at 0.2 s, home at 1 s
+
+    world.step_seconds(0.05f);
+    EXPECT_FALSE(first.get_component<engine::SphereCollider>()->enabled());
+    const Vec3 v = last.get_component<engine::Rigidbody>()->velocity();
+    EXPECT_NEAR(v.y, 25.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(v), 25.0f, 1e-3f);
+    world.step_seconds(0.1f);
+    EXPECT_TRUE(first.get_component<engine::SphereCollider>()->enabled());
+    EXPECT_FALSE(resting.get_component<engine::SphereCollider>()->enabled());  // resting: never armed
+
+    world.step_seconds(0.4f);  // the first is home; the last has met the top wall
+    EXPECT_EQ(world.find("ball1"), nullptr);
+    EXPECT_EQ(m.AvailableBall, 2);
+    EXPECT_LT(last.direction.y, 0.0f);
+    m.AvailableBall = 1;  // the last ball in play
+    world.step_seconds(1.5f);
+    ASSERT_NE(world.find("ball2"), nullptr);
+    EXPECT_EQ(last.direction, Vec3(0.0f));
+    EXPECT_NEAR(glm::length(last.get_component<engine::Rigidbody>()->velocity()), 0.0f, 1e-4f);
+    EXPECT_EQ(m.ball.get(), &last.object());
+    EXPECT_EQ(aim.Ball.get(), &last.object());
 }
 
 TEST_F(MinigameVolley, WallsTurnTheBallAndTwoEdgesInOneStepTurnItOnce) {

@@ -214,6 +214,45 @@ TEST_F(HomingWarning, FirstMissileInsideOwnsTheWarningUntilItGoes) {
     EXPECT_EQ(text(), "موشک فاصله 90متر");
 }
 
+// A missile that commits to its line gives the display up at once, so a second one, still
+// homing, warns with its own distance instead of a frozen one.
+TEST_F(HomingWarning, ACommittedMissileHandsTheWarningToOneStillHoming) {
+    newHominEnemy& first = enemy({0, 0, 60}, "First");
+    newHominEnemy& second = enemy({0, 0, 90}, "Second");
+    first.MissileSpeed = second.MissileSpeed = 0;
+    physics_steps();
+    ASSERT_TRUE(first.thisdone);
+    EXPECT_EQ(text(), "موشک فاصله 60متر");
+    first.transform().set_position({0, 0, 45});  // inside 50: it commits
+    physics_steps();
+    EXPECT_TRUE(first.LostMissile);
+    EXPECT_FALSE(first.thisdone);
+    EXPECT_TRUE(second.thisdone);
+    EXPECT_TRUE(blinker->enabled());
+    EXPECT_EQ(text(), "موشک فاصله 90متر");
+    second.transform().set_position({0, 0, 70});
+    physics_steps();
+    EXPECT_EQ(text(), "موشک فاصله 70متر");
+}
+
+// A Kheibar launch shows its message even after an enemy warning ended and its blinker
+// left the text hidden.
+TEST_F(HomingWarning, AKheibarLaunchMessageShowsAfterAnEarlierWarningEnded) {
+    enemy({0, 0, 80}, "Only");
+    physics_steps();
+    ASSERT_TRUE(blinker->enabled());
+    world.remove(world.object("Only"));
+    physics_steps(2);
+    auto* shown = world.object("Hoshdar").get_component<platform::RtlText>();
+    ASSERT_FALSE(blinker->enabled());
+    ASSERT_FALSE(shown->enabled());
+    engine::SceneObject& t = at("Target", {0, 0, 300});
+    missile<newHomingKheibarShekan>({0, 0, 0}, &t, "Kheibar1").WarningMessage = "خیبر شلیک شد";
+    physics_steps();
+    EXPECT_EQ(text(), "خیبر شلیک شد");
+    EXPECT_TRUE(shown->enabled());
+}
+
 TEST_F(HomingWarning, MissileThatLosesItsTargetGivesUpTheWarning) {
     newHominEnemy& e = enemy({0, 0, 80}, "Only");
     physics_steps();
@@ -241,6 +280,29 @@ TEST_F(HomingTest, BigMissileClaimsOneFreeShipAndReleasesItWhenRemoved) {
     EXPECT_FALSE(claim.IsSelect);
     world.step_seconds(1.1f);
     EXPECT_EQ(b.target.get(), &ship);
+}
+
+// Two missiles sent at one small ship: the first one's end leaves the ship claimed while the
+// second still flies at it; a searching missile gets it only once both are gone.
+TEST_F(HomingTest, AShipStaysClaimedWhileAnyMissileStillFliesAtIt) {
+    engine::SceneObject& ship = at("ShipSmall", {0, 0, 500});
+    ship.set_tag("Enemy");
+    auto& claim = world.add<HasSelected>(ship);
+    newHominBig& a = missile<newHominBig>({0, 10, 0}, &ship, "A");
+    newHominBig& b = missile<newHominBig>({0, 10, 10}, &ship, "B");
+    newHominBig& searcher = missile<newHominBig>({0, 10, 20}, nullptr, "Searcher");
+    physics_steps();
+    ASSERT_TRUE(claim.IsSelect);
+    world.remove(a.object());
+    physics_steps();
+    EXPECT_TRUE(claim.IsSelect);
+    world.step_seconds(1.1f);
+    EXPECT_EQ(searcher.target.get(), nullptr);
+    world.remove(b.object());
+    physics_steps();
+    EXPECT_FALSE(claim.IsSelect);
+    world.step_seconds(1.1f);
+    EXPECT_EQ(searcher.target.get(), &ship);
 }
 
 TEST_F(HomingTest, BigMissileLeavingTheHeightBandEndsInABlast) {

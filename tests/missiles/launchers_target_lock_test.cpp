@@ -1,4 +1,5 @@
 // The screen-centre target lock.
+#include "engine/input/input.h"
 #include "engine/render/scene/camera.h"
 #include "launchers_fixture.h"
 #include "mission/markers.h"
@@ -54,6 +55,17 @@ TEST_F(TargetLockTest, LockHoldsUntilAnotherEnemyEntersTheCircle) {
     enemy("B", 49);
     search();
     EXPECT_EQ(locked()->name(), "B");
+}
+
+// After a resize or a switch to full screen the lock still takes what is at the centre.
+TEST_F(TargetLockTest, TheLockSearchesAtTheCentreOfTheScreenAsItIsNow) {
+    world.service<engine::Input>()->set_screen_size(1920, 1080);
+    engine::SceneObject& e = world.create("Centre");
+    e.set_tag("Enemy");
+    e.transform().set_position(camera->screen_to_world_point({960, 540, 50}));
+    search();
+    EXPECT_EQ(locked(), &e);
+    EXPECT_EQ(lock->center, engine::Vec2(960, 540));
 }
 
 TEST_F(TargetLockTest, SearchRunsOnceEveryElevenFrames) {

@@ -158,6 +158,71 @@ TEST_F(MissionNoDevKeys, HAndJDoNothingWithoutDevKeys) {
     EXPECT_EQ(life(), "1000");
 }
 
+// The targets left never read below 0: the last 10 are never asked for, and a death
+// between refreshes lowers the number shown.
+TEST_F(MissionStage, TheTargetsLeftNeverReadBelowZero) {
+    struct Case {
+        int targets, destroyed;
+    };
+    for (const Case c : {Case{5, 0}, Case{5, 5}, Case{12, 4}}) {
+        SCOPED_TRACE(std::to_string(c.targets) + " targets, " + std::to_string(c.destroyed) + " destroyed");
+        open_stage(c.targets);
+        world.step_seconds(1.05f);
+        for (int i = 0; i < c.destroyed; ++i) destroy(world.object("Target" + std::to_string(i)));
+        EXPECT_EQ(text("EnemyNumber"), "0");
+        world.step_seconds(1.0f);
+        EXPECT_EQ(text("EnemyNumber"), "0");
+    }
+}
+
+// Whatever ends the stage, the radar goes under the results panel, and its button reads
+// "مرحله بعد" only after a win.
+TEST_F(MissionStage, TheResultsTakeTheRadarAwayAndTheirButtonTellsWhereItLeads) {
+    struct Case {
+        const char* outcome;
+        int targets;
+        void (*end)(engine::testing::World&);
+        const char* button;
+    };
+    const Case cases[] = {
+        {"won", 3, [](engine::testing::World& w) { w.step_seconds(2.1f); }, "مرحله بعد"},
+        {"life lost", 20,
+         [](engine::testing::World& w) {
+             write_counter_in_children(&w.object("Life"), 0);
+             w.step();
+         },
+         "بازگشت"},
+        {"minefield", 20,
+         [](engine::testing::World& w) {
+             auto& dest = w.add<Targets_Dest>(w.create("Player"));
+             engine::SceneObject& mine = w.create("meidane_Min");
+             w.step();
+             dest.inside(mine);
+             w.step_seconds(2.1f);
+         },
+         "بازگشت"},
+        {"time up", 20,
+         [](engine::testing::World& w) {
+             engine::SceneObject& o = w.create("Countdown");
+             w.add<engine::Text>(o);
+             w.add<TimerDownCounter>(o).MaxCount = 1;
+             w.step_seconds(1.1f);
+         },
+         "بازگشت"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        open_stage(c.targets);
+        auto* radar = world.object("RadarShower").get_component(*engine::registry().find("OrvelDrawRadar"));
+        ASSERT_NE(radar, nullptr);
+        radar->set_enabled(true);  // as a stage has it
+        c.end(world);
+        ASSERT_TRUE(canvas_on("Canvas_Emtiazat"));
+        EXPECT_FALSE(radar->enabled());
+        EXPECT_EQ(text("Btn_NextLevelLabel"), c.button);
+    }
+}
+
 // ---------------------------------------------------------------- the countdown
 
 class MissionCountdown : public MissionStage {

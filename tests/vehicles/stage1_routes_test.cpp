@@ -9,6 +9,7 @@
 #include "damage/EnemyHealth.h"
 #include "damage/ExplosiveObject.h"
 #include "engine/render/scene/particle_system.h"
+#include "engine/terrain/terrain_component.h"
 #include "mission/counter_text.h"
 #include "vehicles/MoveToWaypoint.h"
 #include "vehicles/TankPathArray.h"
@@ -27,6 +28,12 @@ protected:
         world.store().set_string("FullLife", "False");
         world.store().set_string("FullOption", "False");
         world.load_scene_now("stage1");
+    }
+
+    // The stage stands on relief: heights count from the ground below.
+    float ground_height(Vec3 at) {
+        const auto* terrain = world.find_component<engine::Terrain>();
+        return terrain->transform().position().y + terrain->sample_height(at);
     }
 
     int life() { return mission::read_counter_in_children(world.find("Life")).value_or(-1); }
@@ -68,15 +75,17 @@ TEST_F(StageOne, EveryRouteMoverKeepsGoingRound) {
         std::string prefix;
         float min_travel;  // units in the time watched
         int min_advances;  // route points passed
-        float low, high;   // the height band it keeps to
+        float low, high;   // the band of heights above the ground it keeps to
         float off_road;    // the farthest it may stray from its road's middle
     };
     const float off_road = 3;  // half a road's width
     const float anywhere = engine::kInfinity;
-    const std::vector<Kind> kinds = {{"landrover_Orvel", 200, 10, 0.9f, 1.1f, off_road},
-                                     {"Abrams", 120, 5, 0.9f, 1.1f, off_road},
-                                     {"uh60", 600, 12, 20, 60, anywhere},
-                                     {"Jet", 1000, 3, 50, 95, anywhere}};
+    // Road movers ride 1 unit above the ground; the road bed is levelled on the terrain's grid
+    // of a few units and a vehicle pitches into a slope gradually, so a little more or less.
+    const std::vector<Kind> kinds = {{"landrover_Orvel", 200, 10, 0.7f, 1.3f, off_road},
+                                     {"Abrams", 120, 5, 0.7f, 1.3f, off_road},
+                                     {"uh60", 600, 12, 15, 60, anywhere},
+                                     {"Jet", 1000, 3, 40, 95, anywhere}};
     std::map<std::string, Progress> seen;
     auto sample = [&](engine::SceneObject& o, int index, const std::vector<Vec3>* road = nullptr) {
         Progress& p = seen[o.name()];
@@ -87,8 +96,9 @@ TEST_F(StageOne, EveryRouteMoverKeepsGoingRound) {
         p.start = at;
         if (p.last_index >= 0 && index != p.last_index) ++p.advances;
         p.last_index = index;
-        p.lowest = std::min(p.lowest, at.y);
-        p.highest = std::max(p.highest, at.y);
+        const float above = at.y - ground_height(at);
+        p.lowest = std::min(p.lowest, above);
+        p.highest = std::max(p.highest, above);
     };
     world.step();
     for (int second = 0; second < 40; ++second) {

@@ -7,6 +7,8 @@
 
 namespace engine {
 namespace {
+constexpr uint32_t kSlotCount = Mixer::kSlots;
+
 // Moves a cursor on by `delta` frames, wrapping when looping; false once it has run out.
 inline bool move_cursor(double& cursor, double delta, double length, bool loop) {
     cursor += delta;
@@ -29,21 +31,33 @@ VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, const SourceParams& p
                  "audio: a clip that is empty, or not mono or stereo, was not played");
         return {};
     }
-    for (uint32_t i = 0; i < kVoices; ++i) {
-        Voice& v = voices_[i];
-        if (v.state.playing) continue;
-        v.state.clip = std::move(clip);
-        v.state.playing = true;
-        v.state.time = 0.0f;
-        v.cursor = 0.0;
-        if (++v.generation == 0) v.generation = 1;
-        apply(v, params);
-        v.current = v.target;  // no fade in: it would blunt the attack
-        return {i, v.generation};
+    const uint32_t i = free_slot(params);
+    if (i == kSlotCount) {
+        log_once("audio.voices_busy", LogLevel::Warning,
+                 "audio: all 256 sound slots hold louder sounds; quieter new ones are not played");
+        return {};
     }
-    log_once("audio.voices_busy", LogLevel::Warning,
-             "audio: all 64 voices are busy; sounds are being dropped");
-    return {};
+    Voice& v = voices_[i];
+    v.state.clip = std::move(clip);
+    v.state.playing = true;
+    v.state.time = 0.0f;
+    v.cursor = 0.0;
+    if (++v.generation == 0) v.generation = 1;
+    apply(v, params);
+    v.current = v.target;  // no fade in: it would blunt the attack
+    return {i, v.generation};
+}
+
+// A free slot, else the least audible one when the new sound is louder; kSlotCount for none.
+uint32_t Mixer::free_slot(const SourceParams& params) {
+    uint32_t quietest = kSlotCount;
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        if (!voices_[i].state.playing) return i;
+        if (quietest == kSlotCount || voices_[i].audibility() < voices_[quietest].audibility()) quietest = i;
+    }
+    const ChannelGains g = gains(params, listener_);
+    const float loudness = paused_by(params, listener_) ? 0.0f : g.left + g.right;
+    return loudness > voices_[quietest].audibility() ? quietest : kSlotCount;
 }
 
 VoiceId Mixer::play_at_point(std::shared_ptr<const AudioClip> clip, Vec3 position, float volume) {
@@ -95,15 +109,33 @@ void Mixer::mix(float* out_stereo, int frames) {
     if (!out_stereo || frames <= 0) return;
     const size_t floats = 2 * static_cast<size_t>(frames);
     std::fill(out_stereo, out_stereo + floats, 0.0f);
-    for (Voice& v : voices_) {
-        if (!v.state.playing || v.paused || v.step <= 0.0) continue;
-        if (v.state.clip->channels == 2)
-            render<2>(v, out_stereo, frames);
-        else
-            render<1>(v, out_stereo, frames);
+    const int sounding = choose_heard();
+    for (int n = 0; n < sounding; ++n) {
+        Voice& v = voices_[heard_[static_cast<size_t>(n)]];
+        if (n < kVoices) {
+            if (v.state.clip->channels == 2)
+                render<2>(v, out_stereo, frames);
+            else
+                render<1>(v, out_stereo, frames);
+        } else {
+            advance_voice(v, frames);
+            v.current = {};  // heard again, it fades in from silence
+        }
         v.state.time = static_cast<float>(v.cursor / v.state.clip->sample_rate);
     }
     for (size_t i = 0; i < floats; ++i) out_stereo[i] = std::clamp(out_stereo[i], -1.0f, 1.0f);
+}
+
+int Mixer::choose_heard() {
+    int sounding = 0;
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        const Voice& v = voices_[i];
+        if (v.state.playing && !v.paused && v.step > 0.0) heard_[static_cast<size_t>(sounding++)] = static_cast<uint16_t>(i);
+    }
+    if (sounding > kVoices)
+        std::nth_element(heard_.begin(), heard_.begin() + (kVoices - 1), heard_.begin() + sounding,
+                         [this](uint16_t a, uint16_t b) { return voices_[a].audibility() > voices_[b].audibility(); });
+    return sounding;
 }
 
 void Mixer::advance(int frames) {
@@ -117,7 +149,7 @@ void Mixer::advance(int frames) {
 }
 
 Mixer::Voice* Mixer::find(VoiceId voice) {
-    if (!voice || voice.index >= kVoices) return nullptr;
+    if (!voice || voice.index >= kSlotCount) return nullptr;
     Voice& v = voices_[voice.index];
     return v.generation == voice.generation ? &v : nullptr;
 }

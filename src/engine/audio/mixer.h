@@ -21,8 +21,8 @@ struct AudioListener {
 // fully 3D; values between mix the two.
 //
 // 3D roll-off is inverse distance, as in common engines: full gain inside min_distance,
-// min_distance / distance beyond it, and silence past max_distance. With the default
-// distances the gain at max_distance is 0.002 (-54 dB), so the cut is inaudible.
+// min_distance / distance beyond it up to max_distance, and the level reached there
+// beyond it (the roll-off stops; it does not cut to silence).
 struct SourceParams {
     Vec3 position{0.0f};
     float volume = 1.0f;  // 0..1
@@ -64,13 +64,19 @@ struct VoiceId {
 // Not thread-safe: the owner serialises calls (the SDL output locks around them).
 // mix() and advance() never allocate or free, so they can run on the audio thread;
 // clips of ended voices are let go in update() and play(), on the caller's thread.
+//
+// Sounds hold one of kSlots slots; at most kVoices of them are heard at once: the most
+// audible of those the listener's pause leaves sounding. The rest keep their clock,
+// silently, and are heard again as soon as they are among the most audible.
 class Mixer {
 public:
     static constexpr int kVoices = 64;
+    static constexpr int kSlots = 256;
 
     explicit Mixer(int sample_rate = 44100);
 
-    // Empty handle when the clip is unusable or every voice is busy (logged once).
+    // With every slot taken, the new sound takes the least audible one if it is louder,
+    // else it is not played. Empty handle when not played (logged once).
     VoiceId play(std::shared_ptr<const AudioClip> clip, const SourceParams& params);
     VoiceId play_at_point(std::shared_ptr<const AudioClip> clip, Vec3 position, float volume);
     void set_params(VoiceId voice, const SourceParams& params);
@@ -99,6 +105,7 @@ private:
         double step = 1.0;     // clip frames per output frame
         ChannelGains current;  // applied at the start of the next mix
         ChannelGains target;   // reached at its end
+        float audibility() const { return paused ? 0.0f : target.left + target.right; }
     };
 
     Voice* find(VoiceId voice);
@@ -107,10 +114,15 @@ private:
     static void advance_voice(Voice& voice, double frames);
     template <int Channels>
     static void render(Voice& voice, float* out, int frames);
+    uint32_t free_slot(const SourceParams& params);
+    // Moves the sounding voices the mix leaves out (beyond kVoices) to the end of
+    // heard_, returning how many are heard.
+    int choose_heard();
 
     int sample_rate_;
     AudioListener listener_;
-    std::array<Voice, kVoices> voices_;
+    std::array<Voice, kSlots> voices_;
+    std::array<uint16_t, kSlots> heard_{};  // scratch of mix(): the voices sounding
 };
 
 }  // namespace engine

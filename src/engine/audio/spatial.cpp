@@ -1,4 +1,5 @@
 // The pure gain rules of mixer.h: distance roll-off, pan and the channel gains.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,11 +12,10 @@ float clamp01(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 }  // namespace
 
 float attenuation(const SourceParams& source, Vec3 listener_position) {
-    const float distance = glm::length(source.position - listener_position);
+    // Past max_distance the level stays where it was there (a NaN maximum is ignored).
+    const float distance = std::min(glm::length(source.position - listener_position), source.max_distance);
     float rolled_off = 1.0f;
-    if (distance > source.max_distance)
-        rolled_off = 0.0f;
-    else if (distance > source.min_distance)  // so distance > 0 here unless min < 0
+    if (distance > source.min_distance)  // so distance > 0 here unless min < 0
         rolled_off = clamp01(source.min_distance / distance);
     const float blend = clamp01(source.spatial_blend);
     return 1.0f + (rolled_off - 1.0f) * blend;

@@ -82,7 +82,8 @@ struct NavAgent::Impl {
     bool plan(Vec3 target) {
         dtPolyRef end_ref;
         Vec3 end;
-        if (!placed || !nav().project(target, NavMesh::kSearchExtents, end_ref, end)) return false;
+        bool beside = false;
+        if (!placed || !nav().project_destination(target, end_ref, end, beside)) return false;
         const NavMesh::Impl::Plan p =
             nav().plan(corridor.getFirstPoly(), position, end_ref, end, path.data(), kMaxAgentPath);
         if (p.count == 0) return false;
@@ -90,7 +91,7 @@ struct NavAgent::Impl {
         requested = target;
         has_path = true;
         truncated = p.truncated;
-        status = p.partial && !p.truncated ? NavPathStatus::Partial : NavPathStatus::Complete;
+        status = (p.partial && !p.truncated) || beside ? NavPathStatus::Partial : NavPathStatus::Complete;
         refresh_corners();
         return true;
     }

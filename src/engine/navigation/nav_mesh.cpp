@@ -31,6 +31,29 @@ bool NavMesh::Impl::project(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& nearest)
     return true;
 }
 
+bool NavMesh::Impl::project_destination(Vec3 p, dtPolyRef& ref, Vec3& nearest, bool& beside) const {
+    beside = false;
+    if (!finite(p)) return false;
+    // Half extents reaching every part of the mesh's bounds from p, on each axis.
+    const Vec3 reach = glm::max(glm::abs(p - bounds_min), glm::abs(p - bounds_max)) + kSearchExtents;
+    if (project(p, Vec3(kSearchExtents.x, reach.y, kSearchExtents.z), ref, nearest)) return true;
+    beside = true;
+    return project(p, reach, ref, nearest);
+}
+
+void NavMesh::Impl::measure_bounds() {
+    bounds_min = Vec3(INFINITY);
+    bounds_max = Vec3(-INFINITY);
+    const dtNavMesh& m = *mesh;
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m.getTile(i);
+        if (!tile || !tile->header) continue;
+        bounds_min = glm::min(bounds_min, Vec3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
+        bounds_max = glm::max(bounds_max, Vec3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
+    }
+    if (!finite(bounds_min) || !finite(bounds_max)) bounds_min = bounds_max = Vec3(0.0f);
+}
+
 NavMesh::Impl::Plan NavMesh::Impl::plan(dtPolyRef start_ref, Vec3 start, dtPolyRef end_ref, Vec3& end,
                                         dtPolyRef* polys, int max_polys) const {
     Plan plan;
@@ -100,6 +123,7 @@ NavBuildResult NavMesh::build(std::span<const NavInput> inputs, const NavBuildSe
         log_error(result.error);
         return result;
     }
+    impl_->measure_bounds();
     settings_ = settings;
     return result;
 }
@@ -124,7 +148,8 @@ NavPathStatus NavMesh::find_path(Vec3 from, Vec3 to, NavPath& path) const {
     path.status = NavPathStatus::Invalid;
     dtPolyRef start_ref, end_ref;
     Vec3 start, end;
-    if (!impl_->project(from, kSearchExtents, start_ref, start) || !impl_->project(to, kSearchExtents, end_ref, end))
+    bool beside = false;
+    if (!impl_->project(from, kSearchExtents, start_ref, start) || !impl_->project_destination(to, end_ref, end, beside))
         return path.status;
 
     dtPolyRef polys[kMaxPathPolys];
@@ -139,7 +164,7 @@ NavPathStatus NavMesh::find_path(Vec3 from, Vec3 to, NavPath& path) const {
     path.corners.reserve(static_cast<size_t>(corner_count));
     for (int i = 0; i < corner_count; ++i)
         path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
-    path.status = plan.partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    path.status = plan.partial || beside ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path.status;
 }
 

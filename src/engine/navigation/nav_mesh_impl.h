@@ -24,9 +24,15 @@ struct NavMesh::Impl {
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
     dtQueryFilter filter;
 
+    Vec3 bounds_min{0.0f}, bounds_max{0.0f};  // of every tile, once built
+
     Impl() { filter.setIncludeFlags(kNavWalkableFlag); }
     // The nearest polygon and point to p within the search box.
     bool project(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& nearest) const;
+    // Where a walk to p ends: the mesh above or below it at any of the mesh's heights, else
+    // the nearest point of the mesh (`beside` then tells that p itself is out of reach).
+    bool project_destination(Vec3 p, dtPolyRef& ref, Vec3& nearest, bool& beside) const;
+    void measure_bounds();
 
     struct Plan {
         int count = 0;           // polygons in the path; 0 when none was found

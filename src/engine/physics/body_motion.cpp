@@ -24,30 +24,34 @@ Quat PhysicsWorld3D::rotation(BodyId id) const {
     return b ? from_bt(impl_->object_pose(*b).getRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+bool PhysicsWorld3D::pose(BodyId id, Vec3& position, Quat& rotation) const {
+    const BodyRecord* b = impl_->body(id);
+    if (!b) return false;
+    const btTransform t = impl_->object_pose(*b);
+    position = from_bt(t.getOrigin());
+    rotation = from_bt(t.getRotation());
+    return true;
+}
+
 // Teleports (set_*) and kinematic moves (move_*) differ only in how the pose is handed over.
-void PhysicsWorld3D::place_position(BodyId id, Vec3 position, bool teleport) {
+void PhysicsWorld3D::place(BodyId id, const Vec3* position, const Quat* rotation, bool teleport) {
     BodyRecord* b = impl_->body(id);
     if (!b) return;
-    if (!finite(position)) return log_rejected("body position is not finite");
-    btTransform pose = impl_->object_pose(*b);
-    pose.setOrigin(to_bt(position));
-    impl_->set_body_transform(*b, pose, teleport);
-}
-
-void PhysicsWorld3D::place_rotation(BodyId id, Quat rotation, bool teleport) {
-    BodyRecord* b = impl_->body(id);
+    if (position && !finite(*position)) return log_rejected("body position is not finite");
     Quat r;
-    if (!b) return;
-    if (!unit_rotation(rotation, r)) return log_rejected("body rotation is not finite");
+    if (rotation && !unit_rotation(*rotation, r)) return log_rejected("body rotation is not finite");
     btTransform pose = impl_->object_pose(*b);
-    pose.setRotation(to_bt(r));
-    impl_->set_body_transform(*b, pose, teleport);
+    if (position) pose.setOrigin(to_bt(*position));
+    if (rotation) pose.setRotation(to_bt(r));
+    impl_->set_body_transform(id.index, pose, teleport);
 }
 
-void PhysicsWorld3D::set_position(BodyId id, Vec3 position) { place_position(id, position, true); }
-void PhysicsWorld3D::set_rotation(BodyId id, Quat rotation) { place_rotation(id, rotation, true); }
-void PhysicsWorld3D::move_position(BodyId id, Vec3 position) { place_position(id, position, false); }
-void PhysicsWorld3D::move_rotation(BodyId id, Quat rotation) { place_rotation(id, rotation, false); }
+void PhysicsWorld3D::set_position(BodyId id, Vec3 position) { place(id, &position, nullptr, true); }
+void PhysicsWorld3D::set_rotation(BodyId id, Quat rotation) { place(id, nullptr, &rotation, true); }
+void PhysicsWorld3D::set_pose(BodyId id, Vec3 position, Quat rotation) { place(id, &position, &rotation, true); }
+void PhysicsWorld3D::move_position(BodyId id, Vec3 position) { place(id, &position, nullptr, false); }
+void PhysicsWorld3D::move_rotation(BodyId id, Quat rotation) { place(id, nullptr, &rotation, false); }
+void PhysicsWorld3D::move_pose(BodyId id, Vec3 position, Quat rotation) { place(id, &position, &rotation, false); }
 
 Vec3 PhysicsWorld3D::velocity(BodyId id) const {
     const BodyRecord* b = impl_->body(id);

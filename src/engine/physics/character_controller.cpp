@@ -190,12 +190,13 @@ Vec3 CharacterController::depenetrate(Vec3 centre) const {
     const ColliderRecord* c = impl.colliders.get(collider_);
     if (!c) return centre;
     const QueryFilter filter{world_.collision_mask(desc_.layer), QueryTriggers::Ignore, collider_.index};
+    impl.flush_stale_aabbs();
     btCollisionObject probe;
     probe.setCollisionShape(c->shape->shape.get());
     for (int i = 0; i < kMaxDepenetrations; ++i) {
         probe.setWorldTransform(at(centre));
         PenetrationQuery query(impl, filter, probe);
-        const_cast<btDiscreteDynamicsWorld&>(impl.world).contactTest(&probe, query);
+        const_cast<SweptWorld&>(impl.world).contactTest(&probe, query);
         if (query.depth <= kMinPenetration) break;
         centre += from_bt(query.out) * query.depth;
     }

@@ -2,6 +2,7 @@
 // against the pairs of the step before.
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -11,6 +12,8 @@ namespace {
 // Manifolds keep points up to Bullet's breaking distance; swept (predictive) contacts
 // may lie further out and are not a touch yet.
 constexpr btScalar kTouchDistance = 0.02f;
+// A step this long (units) is fast enough to pass through a wall unswept.
+constexpr btScalar kFastStep = 0.5f;
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
     const uint32_t low = std::min(a, b), high = std::max(a, b);
@@ -58,12 +61,26 @@ void PhysicsWorld3D::Impl::before_step(float dt) {
         if (!bodies.alive(i)) continue;
         BodyRecord& b = bodies[i];
         btRigidBody& rb = *b.rb;
+        if (b.settings.kinematic) {
+            settle_kinematic(rb, b.moved);
+            b.moved = false;
+        }
         b.pre_step_velocity = rb.getLinearVelocity();
         if (b.settings.kinematic || !rb.isActive()) continue;
+        if (b.settings.continuous && rb.getCcdMotionThreshold() <= 0.0f && !warned_unswept &&
+            b.pre_step_velocity.length2() * dt * dt > kFastStep * kFastStep) {
+            warned_unswept = true;
+            log_warning("physics: a fast continuous body has no solid convex collider to sweep: it may pass through walls");
+        }
         // Game-style drag, v *= 1 / (1 + drag * dt); Bullet's own damping is a power law.
         if (b.settings.drag > 0.0f) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + b.settings.drag * dt));
         if (b.settings.angular_drag > 0.0f)
             rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + b.settings.angular_drag * dt));
+    }
+    for (uint32_t i : code_moved_statics) {
+        ColliderRecord& c = colliders[i];
+        settle_kinematic(*c.object, c.moved);
+        c.moved = false;
     }
 }
 

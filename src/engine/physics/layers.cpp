@@ -36,7 +36,8 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
                                      static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
-// Bullet's per-pair hooks are global; every world sets the same ones.
+// Bullet's per-pair hooks are global; every world sets the same ones, when it is made and
+// before each step.
 void PhysicsWorld3D::Impl::install_bullet_hooks() {
     gCompoundChildShapePairCallback = child_pair_allowed;
     gCompoundCompoundChildShapePairCallback = child_pair_allowed;

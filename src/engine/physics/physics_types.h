@@ -25,6 +25,10 @@ using ColliderId = PhysicsId<struct ColliderTag>;
 
 inline constexpr int kPhysicsLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xffffffffu;
+// The layer of things rays should not see (volumes, effects).
+inline constexpr int kIgnoreRaycastLayer = 2;
+// What a query sees when given no mask: every layer but the one that ignores rays.
+inline constexpr uint32_t kDefaultQueryLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
 enum class ForceMode : uint8_t {
     Force,           // newtons, integrated over the step
@@ -87,7 +91,7 @@ struct BodySettings {
     float angular_drag = 0.05f;
     bool use_gravity = true;
     bool kinematic = false;
-    bool continuous = false;  // swept collision; works on bodies with one convex collider
+    bool continuous = false;  // swept collision: a sphere as wide as the (largest) convex collider
     AxisFlags freeze_position;
     AxisFlags freeze_rotation;
 };

@@ -43,6 +43,7 @@ void log_rejected(std::string_view what) {
 PhysicsWorld3D::Impl::Impl() {
     world.setGravity(gravity);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.m_deferedcollide = true;
     install_bullet_hooks();
     touches.reserve(kEventReserve);
     tracked.reserve(kEventReserve);
@@ -86,7 +87,37 @@ void PhysicsWorld3D::Impl::wake_pairs_of(const btCollisionObject* object) {
     }
 }
 
+// Bullet skips pairs whose objects all sleep, and a collider that appears holds still:
+// what sleeps in its bounds must wake to meet it.
+void PhysicsWorld3D::Impl::wake_overlapping(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o != self && !o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &object;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    broadphase.aabbTest(min, max, waker);
+}
+
 // --- Impl: bodies -------------------------------------------------------------------
+
+// Bullet sweeps a sphere about the body's origin: as wide as the lone collider, or as the
+// largest convex part of a compound. 0 when there is nothing solid to sweep.
+float PhysicsWorld3D::Impl::swept_radius(const BodyRecord& b) const {
+    const btCollisionShape* shape = b.rb->getCollisionShape();
+    if (shape->isConvex()) return inner_radius(*shape);
+    float radius = 0.0f;
+    if (b.compound)
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+            if (b.compound->getChildShape(i)->isConvex())
+                radius = std::max(radius, inner_radius(*b.compound->getChildShape(i)));
+    return radius;
+}
 
 void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
     BodyRecord& b = bodies[index];
@@ -112,10 +143,12 @@ void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
     rb.setLinearFactor(factor(s.freeze_position));
     rb.setAngularFactor(factor(s.freeze_rotation));
     rb.setDamping(0.0f, 0.0f);  // drag is ours, applied before each step
-    const bool swept = s.continuous && !s.kinematic && shape->isConvex();
-    const float radius = swept ? inner_radius(*shape) : 0.0f;
+    const float radius = s.continuous && !s.kinematic ? swept_radius(b) : 0.0f;
     rb.setCcdMotionThreshold(radius);
     rb.setCcdSweptSphereRadius(radius * 0.9f);
+    const bool swept_compound = radius > 0.0f && shape->isCompound();
+    if (swept_compound != b.swept_compound) world.swept_compounds += swept_compound ? 1 : -1;
+    b.swept_compound = swept_compound;
     rb.updateInertiaTensor();
     world.addRigidBody(&rb);
     if (s.kinematic) {
@@ -162,7 +195,7 @@ void PhysicsWorld3D::Impl::rebuild_body_shape(uint32_t index) {
     sync_followers(b, true);
 }
 
-void PhysicsWorld3D::Impl::sync_followers(const BodyRecord& b, bool teleport) {
+void PhysicsWorld3D::Impl::sync_followers(const BodyRecord& b, bool teleport, bool update_aabbs) {
     if (b.followers.empty()) return;
     const btTransform pose = object_pose(b);
     for (uint32_t ci : b.followers) {
@@ -170,19 +203,55 @@ void PhysicsWorld3D::Impl::sync_followers(const BodyRecord& b, bool teleport) {
         const btTransform t = pose * colliders[ci].local;
         o.setWorldTransform(t);
         if (teleport) o.setInterpolationWorldTransform(t);
-        world.updateSingleAabb(&o);
+        if (update_aabbs) world.updateSingleAabb(&o);
     }
 }
 
-void PhysicsWorld3D::Impl::set_body_transform(BodyRecord& b, const btTransform& pose, bool teleport) {
+void PhysicsWorld3D::Impl::set_body_transform(uint32_t index, const btTransform& pose, bool teleport) {
+    BodyRecord& b = bodies[index];
     btRigidBody& rb = *b.rb;
     const btTransform t = pose * b.frame;
     rb.setWorldTransform(t);
+    if (!b.settings.kinematic) {
+        rb.setInterpolationWorldTransform(t);
+        world.updateSingleAabb(&rb);
+        rb.activate(true);
+        sync_followers(b, teleport);
+        return;
+    }
     // A kinematic body keeps its last transform there, so the step derives its velocity.
-    if (teleport || !b.settings.kinematic) rb.setInterpolationWorldTransform(t);
-    world.updateSingleAabb(&rb);
-    if (!b.settings.kinematic) rb.activate(true);
-    sync_followers(b, teleport);
+    if (teleport) rb.setInterpolationWorldTransform(t);
+    b.moved = true;
+    if (!b.aabb_stale) {
+        b.aabb_stale = true;
+        stale_bodies.push_back(index);
+    }
+    sync_followers(b, teleport, false);
+}
+
+void PhysicsWorld3D::Impl::flush_stale_aabbs() const {
+    auto& self = const_cast<Impl&>(*this);
+    for (uint32_t i : stale_bodies) {
+        if (!bodies.alive(i) || !bodies[i].aabb_stale) continue;
+        BodyRecord& b = self.bodies[i];
+        b.aabb_stale = false;
+        self.world.updateSingleAabb(b.rb.get());
+        for (uint32_t ci : b.followers) self.world.updateSingleAabb(colliders[ci].object.get());
+    }
+    stale_bodies.clear();
+}
+
+// A kinematic object counts as moving while it is active, and wakes whatever touches it
+// every step; one that was not moved since the last step sleeps (at rest), so bodies
+// resting on it may sleep too. Moved again, it wakes them through their contacts.
+void PhysicsWorld3D::Impl::settle_kinematic(btRigidBody& object, bool moved) {
+    if (moved) {
+        if (object.getActivationState() != DISABLE_DEACTIVATION) object.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (object.getActivationState() != ISLAND_SLEEPING) {
+        object.setLinearVelocity(btVector3(0, 0, 0));
+        object.setAngularVelocity(btVector3(0, 0, 0));
+        object.forceActivationState(ISLAND_SLEEPING);
+    }
 }
 
 // --- Impl: colliders ------------------------------------------------------------------
@@ -252,6 +321,7 @@ ColliderId PhysicsWorld3D::Impl::add_collider(uint32_t body_index, const Collide
         bodies[body_index].solids.push_back(index);
         rebuild_body_shape(body_index);
     }
+    wake_overlapping(c.object ? *c.object : *bodies[body_index].rb);
     return collider_id(index);
 }
 
@@ -259,6 +329,7 @@ void PhysicsWorld3D::Impl::remove_collider(uint32_t index) {
     drop_tracked_pairs(index);
     ColliderRecord& c = colliders[index];
     if (c.object) world.removeRigidBody(c.object.get());
+    if (c.moved_by_code && c.body == kNoSlot) std::erase(code_moved_statics, index);
     if (c.body != kNoSlot) {
         BodyRecord& b = bodies[c.body];
         std::erase(b.followers, index);
@@ -271,10 +342,12 @@ void PhysicsWorld3D::Impl::move_static(uint32_t index, const btTransform& pose, 
     ColliderRecord& c = colliders[index];
     btRigidBody& o = *c.object;
     c.pose = pose;
+    c.moved = true;
     if (!c.moved_by_code) {
         c.moved_by_code = true;
         make_kinematic(o);
         wake_pairs_of(&o);
+        if (!c.trigger) code_moved_statics.push_back(index);
     }
     const btTransform t = pose * c.local;
     o.setWorldTransform(t);
@@ -317,10 +390,17 @@ void PhysicsWorld3D::step(float dt) {
     w.pending_contact_exits.clear();
     w.pending_trigger_exits.clear();
     w.contact_points.clear();
+    Impl::install_bullet_hooks();  // global: another world or program may have set its own
     w.before_step(dt);
     w.world.stepSimulation(dt, 0);  // no substep count: exactly one step of dt
+    // The step updated the bounds of everything active, the moved kinematic bodies too.
+    for (uint32_t i : w.stale_bodies)
+        if (w.bodies.alive(i)) w.bodies[i].aabb_stale = false;
+    w.stale_bodies.clear();
+    // Kinematic bodies do not move in the step: their followers were placed with them.
     for (uint32_t i = 0; i < w.bodies.size(); ++i)
-        if (w.bodies.alive(i) && w.bodies[i].rb->isActive()) w.sync_followers(w.bodies[i], false);
+        if (w.bodies.alive(i) && !w.bodies[i].settings.kinematic && w.bodies[i].rb->isActive())
+            w.sync_followers(w.bodies[i], false);
     w.collect_events();
 }
 
@@ -376,6 +456,7 @@ void PhysicsWorld3D::remove_body(BodyId id) {
     w.world.removeRigidBody(b->rb.get());
     for (uint32_t ci : b->followers) w.colliders.remove(ci);
     for (uint32_t ci : b->solids) w.colliders.remove(ci);
+    if (b->swept_compound) --w.world.swept_compounds;
     w.bodies.remove(id.index);
 }
 

@@ -40,10 +40,13 @@ public:
 
     Vec3 position(BodyId id) const;
     Quat rotation(BodyId id) const;
+    bool pose(BodyId id, Vec3& position, Quat& rotation) const;  // both at once; false for a stale id
     void set_position(BodyId id, Vec3 position);  // teleport
     void set_rotation(BodyId id, Quat rotation);
+    void set_pose(BodyId id, Vec3 position, Quat rotation);
     void move_position(BodyId id, Vec3 position);  // kinematic: reached over the next step
     void move_rotation(BodyId id, Quat rotation);
+    void move_pose(BodyId id, Vec3 position, Quat rotation);
     Vec3 velocity(BodyId id) const;
     void set_velocity(BodyId id, Vec3 velocity);
     Vec3 angular_velocity(BodyId id) const;  // radians per second
@@ -79,20 +82,21 @@ public:
     std::span<const TriggerEvent> trigger_events() const;
 
     // Queries. Directions need not be unit length; a zero or NaN input finds nothing.
+    // Without a mask they leave out the layer that ignores rays.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float max_distance,
-                                      uint32_t mask = kAllLayers,
+                                      uint32_t mask = kDefaultQueryLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide) const;
     // Every collider along the ray, nearest first, one hit each.
     void raycast_all(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask,
                      QueryTriggers triggers, std::vector<RaycastHit>& out) const;
-    std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kAllLayers,
+    std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kDefaultQueryLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
     std::optional<RaycastHit> sphere_cast(Vec3 origin, float radius, Vec3 direction,
-                                          float max_distance, uint32_t mask = kAllLayers,
+                                          float max_distance, uint32_t mask = kDefaultQueryLayers,
                                           QueryTriggers triggers = QueryTriggers::Collide) const;
     // Capsule between the centres of its end spheres p1 and p2.
     std::optional<RaycastHit> capsule_cast(Vec3 p1, Vec3 p2, float radius, Vec3 direction,
-                                           float max_distance, uint32_t mask = kAllLayers,
+                                           float max_distance, uint32_t mask = kDefaultQueryLayers,
                                            QueryTriggers triggers = QueryTriggers::Collide) const;
     void overlap_sphere(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
                         std::vector<ColliderId>& out) const;
@@ -101,8 +105,8 @@ public:
 
 private:
     friend class CharacterController;
-    void place_position(BodyId id, Vec3 position, bool teleport);
-    void place_rotation(BodyId id, Quat rotation, bool teleport);
+    // Either part may be null: it keeps its value.
+    void place(BodyId id, const Vec3* position, const Quat* rotation, bool teleport);
     std::unique_ptr<Impl> impl_;
 };
 

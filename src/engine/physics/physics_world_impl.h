@@ -17,6 +17,7 @@
 
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/swept_world.h"
 
 struct btCollisionObjectWrapper;
 
@@ -86,6 +87,7 @@ struct ColliderRecord {
     int layer = 0;
     bool trigger = false;
     bool moved_by_code = false;  // a static collider that now moves kinematic-style
+    bool moved = false;          // such a collider placed by code since the last step
     float friction = 0.6f;
     float restitution = 0.0f;
     uint64_t user_data = 0;
@@ -102,6 +104,9 @@ struct BodyRecord {
     std::vector<uint32_t> solids;     // collider indices, in compound child order
     std::vector<uint32_t> followers;  // triggers and concave colliders moving with the body
     btVector3 pre_step_velocity{0, 0, 0};
+    bool moved = false;       // kinematic: placed by code since the last step
+    bool aabb_stale = false;  // kinematic: its bounds (and its followers') wait for the step
+    bool swept_compound = false;  // counted in the world's swept_compounds
 };
 
 struct LayerMatrix {
@@ -144,7 +149,7 @@ struct PhysicsWorld3D::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SweptWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter{*this};
     btEmptyShape empty_shape;  // bodies with no solid collider
     btVector3 gravity{0, -9.81f, 0};
@@ -152,6 +157,11 @@ struct PhysicsWorld3D::Impl {
     SlotTable<BodyRecord> bodies;
     SlotTable<ColliderRecord> colliders;
     LayerMatrix layers;
+    // Kinematic bodies moved since the last step: the step updates their bounds in the
+    // broadphase once, however often they moved; a query before it does so itself.
+    mutable std::vector<uint32_t> stale_bodies;
+    std::vector<uint32_t> code_moved_statics;  // static colliders that move kinematic-style
+    bool warned_unswept = false;  // a fast body that cannot be swept was logged
 
     // Contact state: this step's touching manifolds, the pairs of the last step, and
     // the reusable event buffers.
@@ -180,11 +190,15 @@ struct PhysicsWorld3D::Impl {
     void attach_object(ColliderRecord& c, uint32_t index, bool kinematic);
     void rebuild_body_shape(uint32_t body);
     void reinsert_body(uint32_t body);
+    float swept_radius(const BodyRecord& b) const;
     void make_kinematic(btRigidBody& object);
     btTransform object_pose(const BodyRecord& b) const { return b.rb->getWorldTransform() * b.frame.inverse(); }
-    void set_body_transform(BodyRecord& b, const btTransform& pose, bool teleport);
-    void sync_followers(const BodyRecord& b, bool teleport);
+    void set_body_transform(uint32_t body, const btTransform& pose, bool teleport);
+    void sync_followers(const BodyRecord& b, bool teleport, bool update_aabbs = true);
+    void flush_stale_aabbs() const;
+    void settle_kinematic(btRigidBody& object, bool moved);
     void wake_pairs_of(const btCollisionObject* object);
+    void wake_overlapping(const btCollisionObject& object);
 
     // --- layers (layers.cpp)
     static void install_bullet_hooks();

@@ -83,6 +83,8 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        // A hit at the very start is a collider the shape starts in: passed over, as rays do.
+        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
         const uint32_t c = impl_.collider_of(r.m_hitCollisionObject, child_of(r.m_localShapeInfo));
         if (c == kNoSlot || !impl_.collider_passes(c, filter_)) return m_closestHitFraction;
         const btVector3 normal = normal_in_world
@@ -163,6 +165,7 @@ std::optional<RaycastHit> PhysicsWorld3D::Impl::sweep(const btConvexShape& shape
                                                       float max_distance, const QueryFilter& filter) const {
     const auto line = make_line(from_bt(from.getOrigin()), direction, max_distance);
     if (!line) return std::nullopt;
+    flush_stale_aabbs();
     SweepQuery query(*this, filter, *line);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + line->direction * line->length);
@@ -173,11 +176,12 @@ std::optional<RaycastHit> PhysicsWorld3D::Impl::sweep(const btConvexShape& shape
 void PhysicsWorld3D::Impl::overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                                    std::vector<ColliderId>& out) const {
     out.clear();
+    flush_stale_aabbs();
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
     OverlapQuery query(*this, filter, probe, out);
-    const_cast<btDiscreteDynamicsWorld&>(world).contactTest(&probe, query);
+    const_cast<SweptWorld&>(world).contactTest(&probe, query);
     std::sort(out.begin(), out.end(), [](ColliderId a, ColliderId b) { return a.index < b.index; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
@@ -186,6 +190,7 @@ std::optional<RaycastHit> PhysicsWorld3D::Impl::ray(Vec3 origin, Vec3 direction,
                                                     const QueryFilter& filter) const {
     const auto line = make_line(origin, direction, max_distance);
     if (!line) return std::nullopt;
+    flush_stale_aabbs();
     RayQuery query(*this, filter, *line, nullptr);
     world.rayTest(line->from, line->from + line->direction * line->length, query);
     return query.best;
@@ -202,6 +207,7 @@ void PhysicsWorld3D::raycast_all(Vec3 origin, Vec3 direction, float max_distance
     const auto line = make_line(origin, direction, max_distance);
     if (!line) return;
     const QueryFilter filter{mask, triggers};
+    impl_->flush_stale_aabbs();
     RayQuery query(*impl_, filter, *line, &out);
     impl_->world.rayTest(line->from, line->from + line->direction * line->length, query);
     // A triangle mesh reports each crossed triangle: keep each collider's nearest.

@@ -61,12 +61,20 @@ SourceParams at(Vec3 position, float spatial_blend = 1.0f) {
 TEST(MixerSpatial, AttenuationRollsOffWithDistance) {
     struct Case {
         float distance, blend, expected;
+        float min_distance = 1.0f, max_distance = 500.0f;
     };
+    // Past the maximum distance the level holds at what it reached there.
     for (const Case c : {Case{0.0f, 1.0f, 1.0f}, Case{0.5f, 1.0f, 1.0f}, Case{10.0f, 1.0f, 0.1f},
-                         Case{400.0f, 1.0f, 0.0025f}, Case{600.0f, 1.0f, 0.0f},
-                         Case{600.0f, 0.0f, 1.0f}, Case{10.0f, 0.5f, 0.55f}}) {
-        SCOPED_TRACE(testing::Message() << c.distance << " m, blend " << c.blend);
-        EXPECT_NEAR(attenuation(at({0, 0, c.distance}, c.blend), Vec3(0)), c.expected, 1e-6f);
+                         Case{400.0f, 1.0f, 0.0025f}, Case{600.0f, 1.0f, 0.002f},
+                         Case{600.0f, 0.0f, 1.0f}, Case{10.0f, 0.5f, 0.55f},
+                         Case{400.0f, 1.0f, 0.025f, 10.0f, 400.0f}, Case{401.0f, 1.0f, 0.025f, 10.0f, 400.0f},
+                         Case{5000.0f, 1.0f, 0.025f, 10.0f, 400.0f}, Case{50.0f, 1.0f, 1.0f, 10.0f, 5.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.distance << " m, blend " << c.blend << ", " << c.min_distance << "/"
+                                        << c.max_distance);
+        SourceParams p = at({0, 0, c.distance}, c.blend);
+        p.min_distance = c.min_distance;
+        p.max_distance = c.max_distance;
+        EXPECT_NEAR(attenuation(p, Vec3(0)), c.expected, 1e-6f);
     }
 }
 
@@ -201,8 +209,8 @@ TEST(Mixer, FixedPoolAndStaleHandles) {
     Mixer mixer;
     const auto clip = constant_clip(0.1f, 100);
     std::vector<VoiceId> voices;
-    for (int i = 0; i < Mixer::kVoices; ++i) voices.push_back(mixer.play(clip, {}));
-    EXPECT_FALSE(mixer.play(clip, {})) << "no voice left";
+    for (int i = 0; i < Mixer::kSlots; ++i) voices.push_back(mixer.play(clip, {}));
+    EXPECT_FALSE(mixer.play(clip, {})) << "every slot holds a sound as loud";
 
     mixer.stop(voices[0]);
     const VoiceId reused = mixer.play(clip, {});
@@ -214,6 +222,47 @@ TEST(Mixer, FixedPoolAndStaleHandles) {
 
     EXPECT_FALSE(mixer.play(nullptr, {}));
     EXPECT_FALSE(mixer.play(std::make_shared<const AudioClip>(), {}));
+}
+
+SourceParams at_volume(float volume, bool loop = true) {
+    SourceParams p;
+    p.volume = volume;
+    p.loop = loop;
+    return p;
+}
+
+// Past 64 sounding voices the quietest go silent but keep playing (and their clock), and
+// come back when a voice frees; a louder newcomer is heard at once.
+TEST(Mixer, BeyondItsVoicesTheQuietestWaitSilentlyWithTheirClock) {
+    Mixer mixer;
+    const auto clip = constant_clip(1.0f, 44100);
+    std::vector<VoiceId> quiet;
+    for (int i = 0; i < Mixer::kVoices; ++i) quiet.push_back(mixer.play(clip, at_volume(0.01f)));
+    const VoiceId loud = mixer.play(clip, at_volume(0.3f));
+    ASSERT_TRUE(loud);
+    // One buffer: the loud one and 63 quiet ones are heard.
+    EXPECT_NEAR(render(mixer, 512)[0], (0.3f + 63 * 0.01f) * kCentre, 1e-4f);
+    for (VoiceId v : quiet) EXPECT_TRUE(mixer.is_playing(v));
+    for (VoiceId v : quiet) EXPECT_FLOAT_EQ(mixer.state(v)->time, mixer.state(loud)->time);
+
+    mixer.stop(loud);
+    mixer.update({});
+    const std::vector<float> after = render(mixer, 1024);
+    EXPECT_NEAR(after.back(), 64 * 0.01f * kCentre, 1e-4f) << "the waiting voice is heard again";
+    EXPECT_LT(after[0], 64 * 0.01f * kCentre) << "fading in, not jumping in";
+}
+
+TEST(Mixer, VoicesHeldByTheListenersPauseLeaveRoomForThoseThatIgnoreIt) {
+    Mixer mixer;
+    const auto clip = constant_clip(1.0f, 44100);
+    for (int i = 0; i < Mixer::kVoices; ++i) mixer.play(clip, at_volume(0.01f));
+    AudioListener paused;
+    paused.paused = true;
+    mixer.update(paused);
+    SourceParams typing = at_volume(0.5f, false);
+    typing.ignore_listener_pause = true;
+    ASSERT_TRUE(mixer.play(clip, typing));
+    EXPECT_NEAR(render(mixer, 512)[0], 0.5f * kCentre, 1e-4f);
 }
 
 TEST(Mixer, AdvanceMovesVoicesLikeMix) {

@@ -267,6 +267,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"high_step_long_legs", false, 0.6f, 45.0f, 0.8f, NavPathStatus::Complete}),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
+// A destination far above or below the ground (a target on a tower, in a pit) is found on
+// the ground under it; one beside the mesh ends at its nearest point, as partial.
+TEST_F(NavTest, DestinationsAreFoundAtAnyHeightOrAtTheNearestPoint) {
+    struct Case {
+        const char* name;
+        Vec3 to;
+        NavPathStatus status;
+        Vec3 end;
+    };
+    const Case cases[] = {
+        {"just above", {8, 1, 0}, NavPathStatus::Complete, {8, 0, 0}},
+        {"30 above", {8, 30, 0}, NavPathStatus::Complete, {8, 0, 0}},
+        {"12 below", {8, -12, 3}, NavPathStatus::Complete, {8, 0, 3}},
+        {"beside the ground, high up", {0, 25, 40}, NavPathStatus::Partial, {0, 0, 9.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavPath path;
+        EXPECT_EQ(mesh().find_path(Vec3(-8, 0, 0), c.to, path), c.status);
+        ASSERT_FALSE(path.corners.empty());
+        EXPECT_LT(flat_distance(path.corners.back(), c.end), 0.5f);
+        EXPECT_NEAR(path.corners.back().y, 0.0f, 0.2f);
+
+        NavAgent agent(mesh(), Vec3(-8, 0, 0));
+        ASSERT_TRUE(agent.set_destination(c.to));
+        EXPECT_EQ(agent.path_status(), c.status);
+        walk(agent, 20.0f);
+        EXPECT_LT(flat_distance(agent.position(), c.end), 0.6f);
+    }
+}
+
 TEST_F(NavTest, AgentWalksAroundTheCrateToItsDestination) {
     NavAgent agent(mesh(), Vec3(-8, 0, 0));
     agent.stopping_distance = 0.5f;
@@ -313,8 +344,9 @@ TEST_F(NavTest, WarpPlacesOnTheMeshOrRefuses) {
     const Vec3 here = agent.position();
     EXPECT_FALSE(agent.warp(Vec3(100, 0, 100)));
     EXPECT_EQ(agent.position(), here);
-    EXPECT_FALSE(agent.set_destination(Vec3(100, 0, 100)));
-    EXPECT_FALSE(agent.has_path());
+    // A destination off the mesh is not refused: the agent heads for the nearest point.
+    EXPECT_TRUE(agent.set_destination(Vec3(100, 0, 100)));
+    EXPECT_EQ(agent.path_status(), NavPathStatus::Partial);
 }
 
 TEST_F(NavTest, StoppedAgentBrakesAndKeepsItsPath) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/log.h"
 #include "engine/mesh.h"
 #include "engine/physics/physics_world.h"
 
@@ -101,28 +102,59 @@ TEST(PhysicsBodies, DroppedBodyRestsOnTheGround) {
 }
 
 TEST(PhysicsBodies, FastProjectileStopsAtThinWallOnlyWithContinuousCollision) {
-    for (const bool continuous : {true, false}) {
-        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+    struct Case {
+        const char* name;
+        bool continuous;
+        bool child_box;  // a second collider: the body's shape is a compound
+    };
+    const Case cases[] = {
+        {"continuous", true, false},
+        {"discrete", false, false},
+        {"continuous with a child box", true, true},
+        {"discrete with a child box", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PhysicsWorld3D world;
         const ColliderId wall = world.create_static_collider(box({0.5f, 10, 10}), {0, 0, 0}, Quat(1, 0, 0, 0));
         BodySettings s = weightless(0.1f);
-        s.continuous = continuous;
+        s.continuous = c.continuous;
         const BodyId bullet = body_at(world, {-20, 0, 0}, s);
         const ColliderId shot = world.add_collider(bullet, sphere(0.1f));
+        ColliderId tail;
+        if (c.child_box) tail = world.add_collider(bullet, box(Vec3(0.1f, 0.1f, 0.1f), {-0.2f, 0, 0}));
         world.set_velocity(bullet, {400, 0, 0});
         bool hit_wall = false;
         for (int i = 0; i < 10; ++i) {
             world.step(kDt);
             for (const ContactEvent& e : world.contact_events())
-                hit_wall |= e.phase == ContactPhase::Enter && e.a.collider == wall && e.b.collider == shot;
+                hit_wall |= e.phase == ContactPhase::Enter && e.a.collider == wall &&
+                            (e.b.collider == shot || e.b.collider == tail);
         }
-        if (continuous) {
+        if (c.continuous) {
             EXPECT_LT(world.position(bullet).x, -0.25f);
             EXPECT_TRUE(hit_wall);
         } else {
             EXPECT_GT(world.position(bullet).x, 0.25f);
         }
     }
+}
+
+TEST(PhysicsBodies, FastBodyWithNothingToSweepIsLoggedOnce) {
+    LogCapture log;
+    PhysicsWorld3D world;
+    BodySettings s = weightless(0.1f);
+    s.continuous = true;
+    const BodyId ghost = body_at(world, {-20, 0, 0}, s);
+    ColliderDesc zone = sphere(0.1f);
+    zone.trigger = true;
+    world.add_collider(ghost, zone);
+    for (int i = 0; i < 3; ++i) world.step(kDt);
+    EXPECT_TRUE(log.lines.empty()) << "slow: nothing to say";
+    world.set_velocity(ghost, {400, 0, 0});
+    for (int i = 0; i < 10; ++i) world.step(kDt);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("sweep"));
 }
 
 TEST(PhysicsBodies, ForceModes) {

@@ -1,6 +1,7 @@
 // Ray, line, sweep and overlap queries; mesh and terrain colliders after edits.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "engine/mesh.h"
@@ -93,6 +94,88 @@ TEST(PhysicsQueries, SphereCastIsWiderThanARay) {
     const auto capsule = c.world.capsule_cast({1.4f, 0.8f, 0}, {1.4f, 1.2f, 0}, 0.5f, {0, 0, 1}, 20, ~layer(0));
     ASSERT_TRUE(capsule);
     EXPECT_EQ(capsule->collider.collider, c.a);
+}
+
+// Like rays, casts pass over the colliders they start in and report what lies beyond.
+TEST(PhysicsQueries, CastsPassOverCollidersTheyStartIn) {
+    struct Case {
+        const char* name;
+        float start_z;
+        float radius;
+    };
+    const Case cases[] = {
+        {"centre inside box A", 5.0f, 0.5f},
+        {"poking into A's near face", 3.8f, 0.5f},
+        {"poking out of A's far face", 6.3f, 0.5f},
+        {"wider than A, around it", 5.0f, 2.5f},
+    };
+    Corridor c;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto hit = c.world.sphere_cast({0, 1, k.start_z}, k.radius, {0, 0, 1}, 20, ~layer(0), QueryTriggers::Ignore);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider.collider, c.b);
+        EXPECT_NEAR(hit->distance, 14.0f - k.radius - k.start_z, 0.05f);
+        const auto capsule = c.world.capsule_cast({0, 0.8f, k.start_z}, {0, 1.2f, k.start_z}, k.radius, {0, 0, 1}, 20,
+                                                  ~layer(0), QueryTriggers::Ignore);
+        ASSERT_TRUE(capsule);
+        EXPECT_EQ(capsule->collider.collider, c.b);
+    }
+}
+
+TEST(PhysicsQueries, WithoutAMaskQueriesLeaveOutTheLayerThatIgnoresRays) {
+    PhysicsWorld3D world;
+    const ColliderId veil = world.create_static_collider(box(Vec3(2.0f), kIgnoreRaycastLayer), {0, 0, 5}, Quat(1, 0, 0, 0));
+    const ColliderId wall = world.create_static_collider(box(Vec3(2.0f), 0), {0, 0, 10}, Quat(1, 0, 0, 0));
+    using Query = std::function<std::optional<RaycastHit>(std::optional<uint32_t>)>;
+    const Vec3 from{0, 0, 0}, along{0, 0, 1};
+    const struct {
+        const char* name;
+        Query query;
+    } cases[] = {
+        {"raycast", [&](auto m) { return m ? world.raycast(from, along, 20, *m) : world.raycast(from, along, 20); }},
+        {"linecast", [&](auto m) { return m ? world.linecast(from, {0, 0, 20}, *m) : world.linecast(from, {0, 0, 20}); }},
+        {"sphere cast",
+         [&](auto m) { return m ? world.sphere_cast(from, 0.3f, along, 20, *m) : world.sphere_cast(from, 0.3f, along, 20); }},
+        {"capsule cast", [&](auto m) {
+             const Vec3 top{0, 0.3f, 0};
+             return m ? world.capsule_cast(from, top, 0.3f, along, 20, *m) : world.capsule_cast(from, top, 0.3f, along, 20);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unmasked = c.query(std::nullopt);
+        ASSERT_TRUE(unmasked);
+        EXPECT_EQ(unmasked->collider.collider, wall);
+        const auto all = c.query(kAllLayers);
+        ASSERT_TRUE(all);
+        EXPECT_EQ(all->collider.collider, veil);  // asked for by name, it is seen
+    }
+}
+
+// A kinematic body moved by code, before the step that carries it there: queries find it
+// where it was put (its broadphase bounds catch up at the first query).
+TEST(PhysicsQueries, KinematicBodyMovedBeforeTheStepIsFoundWhereItWasPut) {
+    PhysicsWorld3D world;
+    BodyDesc d;
+    d.settings.kinematic = true;
+    const BodyId mover = world.create_body(d);
+    ColliderDesc zone = box(Vec3(1.0f), 0, true);
+    const ColliderId hull = world.add_collider(mover, box(Vec3(1.0f), 0));
+    const ColliderId trigger = world.add_collider(mover, zone);
+    world.step(0.02f);
+    for (const float x : {10.0f, 20.0f}) {
+        SCOPED_TRACE(x);
+        world.move_pose(mover, {x, 0, 0}, Quat(1, 0, 0, 0));
+        world.move_pose(mover, {x, 0, 5}, Quat(1, 0, 0, 0));  // moved twice: the last one holds
+        const auto hit = world.raycast({x, 5, 5}, {0, -1, 0}, 10, kAllLayers, QueryTriggers::Ignore);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider.collider, hull);
+        std::vector<ColliderId> found;
+        world.overlap_sphere({x, 0, 5}, 0.2f, kAllLayers, QueryTriggers::Collide, found);
+        EXPECT_EQ(found, (std::vector<ColliderId>{hull, trigger}));
+        EXPECT_FALSE(world.raycast({x, 5, 0}, {0, -1, 0}, 10));
+    }
 }
 
 TEST(PhysicsQueries, OverlapSphere) {

@@ -37,10 +37,36 @@ std::unique_ptr<Mesh> make_primitive(const std::string& name) {
 
 }  // namespace
 
+bool Collider::cached_walk_holds() const {
+    const RigidbodyCache& c = rigidbody_cache_;
+    const SceneObject* o = &object();
+    for (int i = 0; i < c.length; ++i, o = o->transform().parent())
+        if (o != c.walk[i]) return false;
+    return c.body || !o;  // without a body the walk ended at the root
+}
+
 Rigidbody* Collider::attached_rigidbody() const {
-    for (const SceneObject* o = &object(); o; o = o->transform().parent())
-        if (auto* rb = o->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) return rb;
-    return nullptr;
+    const auto* system = world().service<Physics3DSystem>();
+    const uint64_t version = system ? system->body_version() : 0;
+    RigidbodyCache& cache = rigidbody_cache_;
+    if (version != 0 && cache.version == version && cached_walk_holds()) return cache.body;
+    cache = {};
+    Rigidbody* found = nullptr;
+    for (const SceneObject* o = &object(); o; o = o->transform().parent()) {
+        if (cache.length < RigidbodyCache::kDepth) cache.walk[cache.length] = o;
+        ++cache.length;
+        if (auto* rb = o->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) {
+            found = rb;
+            break;
+        }
+    }
+    if (cache.length <= RigidbodyCache::kDepth) {
+        cache.version = version;
+        cache.body = found;
+    } else {
+        cache = {};
+    }
+    return found;
 }
 
 Bounds Collider::bounds() const {

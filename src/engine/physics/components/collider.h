@@ -27,6 +27,7 @@ public:
     void on_disable();
 
     // The nearest enabled Rigidbody on this object or up its parents (null: static).
+    // Found again only when bodies come or go or the parents on the way change.
     Rigidbody* attached_rigidbody() const;
     // World bounds as the physics world has them; empty before the first step.
     Bounds bounds() const;
@@ -58,6 +59,18 @@ private:
     ColliderDesc built_;
     Vec3 synced_position_{0.0f};  // static: the pose last pushed
     Quat synced_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // The last attached_rigidbody() answer, valid while the system's body version holds
+    // and the walk from this object up passes the same objects.
+    struct RigidbodyCache {
+        static constexpr int kDepth = 8;  // deeper walks are not cached
+        uint64_t version = 0;             // 0: nothing cached
+        Rigidbody* body = nullptr;
+        const SceneObject* walk[kDepth] = {};  // this object up to the body's (or the root)
+        int length = 0;
+    };
+    mutable RigidbodyCache rigidbody_cache_;
+    bool cached_walk_holds() const;
 };
 
 class BoxCollider : public Collider {

@@ -1,6 +1,7 @@
 #include "engine/physics/components/physics_3d_system.h"
 
 #include <algorithm>
+#include <ctime>
 #include <type_traits>
 
 #include "engine/log.h"
@@ -11,6 +12,12 @@ namespace {
 
 constexpr const char* kContactHooks[3] = {"on_contact_enter", "on_contact_stay", "on_contact_exit"};
 constexpr const char* kTriggerHooks[3] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 Handle unpack(uint64_t d) { return {uint32_t(d >> 32), uint32_t(d & 0xffffffffu)}; }
 
@@ -82,6 +89,7 @@ Rigidbody* Physics3DSystem::rigidbody_of(BodyId body) const {
 // ---- membership ------------------------------------------------------------------
 
 void Physics3DSystem::add_body(Rigidbody& rb) {
+    ++body_version_;
     // A second Rigidbody on one object would fight the first over the transform.
     if (rb.object().get_component<Rigidbody>() != &rb) {
         log_once("rigidbody.second", LogLevel::Warning,
@@ -93,6 +101,7 @@ void Physics3DSystem::add_body(Rigidbody& rb) {
 }
 
 void Physics3DSystem::remove_body(Rigidbody& rb) {
+    ++body_version_;
     std::erase(bodies_, &rb);
     physics_.remove_body(rb.body_);  // its colliders go too; they are made again at the next step
     rb.body_ = {};
@@ -115,6 +124,14 @@ void Physics3DSystem::component_removed(Component& c) {
 // ---- the step --------------------------------------------------------------------
 
 void Physics3DSystem::physics_step(World&, float dt) {
+    if (!measuring_) return step(dt);
+    const double start = thread_cpu_ms();
+    step(dt);
+    step_times_.cpu_ms += thread_cpu_ms() - start;
+    ++step_times_.steps;
+}
+
+void Physics3DSystem::step(float dt) {
     for (Rigidbody* rb : bodies_) sync_body(*rb);
     for (Collider* c : colliders_) sync_collider(*c);
     physics_.step(dt);
@@ -149,13 +166,10 @@ void Physics3DSystem::sync_body(Rigidbody& rb) {
     const Vec3 p = t.position();
     const Quat r = t.rotation();
     if (p == rb.synced_position_ && r == rb.synced_rotation_) return;
-    if (now.kinematic) {
-        physics_.move_position(id, p);
-        physics_.move_rotation(id, r);
-    } else {
-        physics_.set_position(id, p);
-        physics_.set_rotation(id, r);
-    }
+    if (now.kinematic)
+        physics_.move_pose(id, p, r);
+    else
+        physics_.set_pose(id, p, r);
     rb.synced_position_ = rb.body_position_ = p;
     rb.synced_rotation_ = rb.body_rotation_ = r;
 }
@@ -242,9 +256,9 @@ void Physics3DSystem::drop(Collider& c) {
 
 void Physics3DSystem::write_back(Rigidbody& rb) {
     const BodyId id = rb.body_;
-    if (!physics_.contains(id)) return;
-    const Vec3 p = physics_.position(id);
-    const Quat r = physics_.rotation(id);
+    Vec3 p;
+    Quat r;
+    if (!physics_.pose(id, p, r)) return;
     if (p == rb.body_position_ && r == rb.body_rotation_) return;  // resting: leave the transform be
     rb.body_position_ = p;
     rb.body_rotation_ = r;

@@ -42,18 +42,28 @@ public:
     bool layer_collision_ignored(int a, int b) const { return !physics_.layers_collide(a, b); }
 
     // Queries over what the last step left; rays that start inside a collider miss it.
+    // Without a mask they leave out the layer that ignores rays.
     std::optional<PhysicsHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kNoLimit,
-                                      uint32_t mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+                                      uint32_t mask = kDefaultQueryLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
     // Nearest first; `out` is cleared first.
     void raycast_all(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask, QueryTriggers triggers,
                      std::vector<PhysicsHit>& out) const;
-    std::optional<PhysicsHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kAllLayers,
+    std::optional<PhysicsHit> linecast(Vec3 from, Vec3 to, uint32_t mask = kDefaultQueryLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
     std::optional<PhysicsHit> sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance = kNoLimit,
-                                          uint32_t mask = kAllLayers,
+                                          uint32_t mask = kDefaultQueryLayers,
                                           QueryTriggers triggers = QueryTriggers::Collide) const;
     void overlap_sphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out,
                         QueryTriggers triggers = QueryTriggers::Collide) const;
+
+    // Thread CPU time of the steps (syncing, Bullet's step, writing back, notifications),
+    // kept while measuring is on: for benchmarks.
+    struct StepTimes {
+        uint64_t steps = 0;
+        double cpu_ms = 0.0;
+    };
+    void measure_steps(bool on) { measuring_ = on; }
+    const StepTimes& step_times() const { return step_times_; }
 
     void physics_step(World& world, float dt) override;
     void component_removed(Component& c) override;
@@ -64,6 +74,10 @@ public:
     void add_collider(Collider& collider);
     void remove_collider(Collider& collider);
 
+    // Counts every Rigidbody enabled, disabled or removed (from 1): colliders keep the
+    // body they found while it holds.
+    uint64_t body_version() const { return body_version_; }
+
     // Component handles as the physics world's user data, and back.
     static uint64_t user_data_of(const Component& c);
     Collider* collider_of(uint64_t user_data) const;
@@ -72,6 +86,7 @@ public:
     static constexpr float kNoLimit = 1e6f;
 
 private:
+    void step(float dt);
     void create_body(Rigidbody& rb);
     void sync_body(Rigidbody& rb);
     void sync_collider(Collider& c);
@@ -85,6 +100,9 @@ private:
 
     World& world_;
     PhysicsWorld3D physics_;
+    uint64_t body_version_ = 1;
+    bool measuring_ = false;
+    StepTimes step_times_;
     std::vector<Rigidbody*> bodies_;    // enabled, in the order they were enabled
     std::vector<Collider*> colliders_;  // likewise; built in this order
     mutable std::vector<RaycastHit> ray_hits_;

@@ -81,6 +81,10 @@ void Rigidbody::move_rotation(Quat rotation) {
     if (PhysicsWorld3D* p = physics()) p->move_rotation(body_, rotation);
 }
 
+void Rigidbody::move_pose(Vec3 position, Quat rotation) {
+    if (PhysicsWorld3D* p = physics()) p->move_pose(body_, position, rotation);
+}
+
 bool Rigidbody::is_sleeping() const {
     const PhysicsWorld3D* p = physics();
     return p && p->is_sleeping(body_);

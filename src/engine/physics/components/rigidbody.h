@@ -58,6 +58,7 @@ public:
     // Kinematic: reached over the next step, pushing; otherwise placed there at once.
     void move_position(Vec3 position);
     void move_rotation(Quat rotation);
+    void move_pose(Vec3 position, Quat rotation);  // both at once
     bool is_sleeping() const;
     void wake_up();
     BodyId physics_id() const { return body_; }

@@ -396,3 +396,152 @@ TEST(Physics3DComponents, SecondRigidbodyOnAnObjectDoesNothing) {
 
 }  // namespace
 }  // namespace engine::test3d
+
+namespace engine::test3d {
+namespace {
+
+// The body a collider belongs to is remembered, and found again after each change that
+// can alter it: bodies added, switched off or removed, parents changed on the way up.
+TEST(Physics3DComponents, ColliderFindsItsBodyAgainAfterEachChange) {
+    Scene3D s;
+    SceneObject& cart = s.world.create("cart");
+    SceneObject& trailer = s.world.create("trailer");
+    SceneObject& axle = s.world.create("axle", &cart);
+    SceneObject& wheel = s.box("wheel", {0, 0, 0}, {1, 1, 1});
+    wheel.transform().set_parent(&axle);
+    Collider& collider = *wheel.get_component<Collider>();
+    auto& cart_body = s.world.add<Rigidbody>(cart);
+    auto& trailer_body = s.world.add<Rigidbody>(trailer);
+    for (Rigidbody* rb : {&cart_body, &trailer_body}) rb->use_gravity = false;
+    Rigidbody* axle_body = nullptr;
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<Rigidbody*()> expected;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, [&] { return &cart_body; }},
+        {"axle gets a body", [&] { axle_body = &s.world.add<Rigidbody>(axle); }, [&] { return axle_body; }},
+        {"axle's body switched off", [&] { axle_body->set_enabled(false); }, [&] { return &cart_body; }},
+        {"axle moved to the trailer", [&] { axle.transform().set_parent(&trailer); }, [&] { return &trailer_body; }},
+        {"trailer deactivated", [&] { trailer.set_active(false); }, [&] { return nullptr; }},
+        {"trailer active again", [&] { trailer.set_active(true); }, [&] { return &trailer_body; }},
+        {"wheel moved to the cart", [&] { wheel.transform().set_parent(&cart); }, [&] { return &cart_body; }},
+        {"cart's body removed", [&] { s.world.remove(cart_body); }, [&] { return nullptr; }},
+        {"wheel made a root", [&] { wheel.transform().set_parent(nullptr); }, [&] { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        s.world.step_seconds(2 * kStep);
+        EXPECT_EQ(collider.attached_rigidbody(), c.expected());
+        const BodyId joined = s.physics.physics().collider_ref(collider.physics_id()).body;
+        EXPECT_EQ(s.physics.rigidbody_of(joined), c.expected());
+    }
+}
+
+}  // namespace
+}  // namespace engine::test3d
+
+namespace engine::test3d {
+namespace {
+
+// Moves its object along x by `speed` units a second in every frame, as a vehicle driven
+// through its transform does; `speed` 0 holds it still.
+struct Driver : Component {
+    float speed = 0.0f;
+    void on_frame() {
+        transform().set_position(transform().position() + Vec3(speed * world().time().delta(), 0, 0));
+    }
+};
+
+// A hull (a kinematic body) driven through its transform over static volumes: the pair
+// is reported on every physics step while they overlap (driving, then standing still,
+// then driving out), entered once and left once.
+TEST(Physics3DComponents, KinematicHullMovedByItsTransformReportsStayEveryStep) {
+    registry().add<Driver>("Driver");
+    struct Case {
+        const char* name;
+        bool hull_trigger;    // the hull's collider is a trigger volume
+        bool static_trigger;  // the static one is
+    };
+    const Case cases[] = {
+        {"hull trigger over a static box", true, false},
+        {"hull trigger over a static trigger", true, true},
+        {"hull box through a static trigger", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene3D s;
+        s.floor();
+        SceneObject& field = s.box("field", {0, 0.5f, 0}, {4, 1, 4});
+        field.get_component<BoxCollider>()->is_trigger = c.static_trigger;
+        SceneObject& hull = s.world.create("hull");
+        hull.transform().set_position({-6, 1.0f, 0});
+        s.world.add<Rigidbody>(hull).is_kinematic = true;
+        s.world.add<BoxCollider>(hull).is_trigger = c.hull_trigger;
+        s.world.add<Probe3D>(hull);
+        Driver& driver = s.world.add<Driver>(hull);
+        driver.speed = 4.0f;
+        s.world.step_seconds(1.5f);  // in by now: x = 0
+        driver.speed = 0.0f;
+        s.world.step_seconds(3.0f);  // standing still inside
+        driver.speed = 4.0f;
+        s.world.step_seconds(2.0f);  // out at x = 8
+
+        for (auto [self, other] : {std::pair{&hull, &field}, std::pair{&field, &hull}}) {
+            SCOPED_TRACE(self->name());
+            std::vector<Probe3D::Seen> seen;
+            for (const auto& e : Scene3D::probe(*self).seen)
+                if (e.other == other) seen.push_back(e);
+            ASSERT_GE(seen.size(), 3u);
+            EXPECT_EQ(seen.front().what, "trigger.enter");
+            EXPECT_EQ(seen.back().what, "trigger.exit");
+            for (size_t i = 1; i + 1 < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].what, "trigger.stay");
+                EXPECT_EQ(seen[i].step, seen[i - 1].step + 1) << "a step inside without a stay";
+            }
+            const int inside = seen.back().step - seen.front().step;
+            EXPECT_GT(inside, static_cast<int>(4.0f / kStep)) << "stays while it stood still and while it drove";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::test3d
+
+namespace engine::test3d {
+namespace {
+
+// A trigger switched on, or added, around a crate asleep on the floor meets it at once.
+TEST(Physics3DComponents, TriggerSwitchedOnOrAddedOverASleepingBodyMeetsIt) {
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "added" : "switched on");
+        Scene3D s;
+        s.floor();
+        SceneObject& crate = s.world.create("crate");
+        crate.transform().set_position({0, 0.5f, 0});
+        s.world.add<Rigidbody>(crate);
+        s.world.add<BoxCollider>(crate);
+        SceneObject& zone = s.world.create("zone");
+        zone.transform().set_position({0, 1, 0});
+        s.world.add<Probe3D>(zone);
+        if (!added) {
+            s.world.add<BoxCollider>(zone).is_trigger = true;
+            zone.get_component<BoxCollider>()->set_enabled(false);
+        }
+        s.world.step_seconds(4.0f);
+        ASSERT_TRUE(Scene3D::rb(crate).is_sleeping());
+        if (added)
+            s.world.add<BoxCollider>(zone).is_trigger = true;
+        else
+            zone.get_component<BoxCollider>()->set_enabled(true);
+        s.world.step_seconds(3 * kStep);
+        EXPECT_EQ(Scene3D::probe(zone).count("trigger.enter"), 1);
+        EXPECT_GE(Scene3D::probe(zone).count("trigger.stay"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test3d

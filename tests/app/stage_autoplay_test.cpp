@@ -1,0 +1,61 @@
+// The stages built from descriptions, each won by the autoplay started straight into it,
+// past the targets the stage never asks for (the last ten; above 130, a stage is won after
+// 120 are destroyed): stage 2 with a first-run player's stock, stage 16, which a first-run
+// stock cannot win, with the full option bought.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/store.h"
+#include "state/grants.h"
+
+namespace {
+
+std::string separ(const std::string& args) {
+    const std::string cmd = std::string(SEPAR_BINARY) + " --headless " + args + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    pclose(p);
+    return out;
+}
+
+TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
+    struct Case {
+        const char* scene;
+        int targets, needed;  // at the start; destroyed for the win
+        bool full_option;
+    };
+    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage16", 140, 120, true}}) {
+        SCOPED_TRACE(c.scene);
+        const auto data = std::filesystem::temp_directory_path() /
+                          ("separ-stage-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
+        const std::string dir = " --data-dir " + data.string();
+        separ("--scene StageBuy --frames 2" + dir);  // the first visit fills the stock
+        if (c.full_option) {
+            const std::unique_ptr<engine::Store> store = engine::Store::open(data / "settings.db");
+            ASSERT_TRUE(store);
+            state::grant_full_option(*store);
+            store->save();
+        }
+        const std::string out = separ(std::string("--scene ") + c.scene + " --autoplay --seconds 300 --seed 7" + dir);
+        std::filesystem::remove_all(data);
+        EXPECT_NE(out.find("outcome: won"), std::string::npos) << out;
+        int destroyed = -1, targets = -1;
+        const size_t at = out.find("targets destroyed: ");
+        ASSERT_NE(at, std::string::npos) << out;
+        ASSERT_EQ(std::sscanf(out.c_str() + at, "targets destroyed: %d/%d", &destroyed, &targets), 2) << out;
+        EXPECT_EQ(targets, c.targets);
+        EXPECT_GE(destroyed, c.needed);
+        EXPECT_NE(out.find("scene: StageBuy"), std::string::npos) << out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The stage kit: the checked-in scenes and templates are what their generators write, the
+// builder refuses a faulty description naming its file and field, builds 28 stages in under
+// 2 s, and the built stages stand their targets on the terrain.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "damage/LifeBar.h"
+#include "engine/engine.h"
+#include "engine/terrain/terrain_component.h"
+#include "engine/testing/world.h"
+#include "game_assets.h"
+
+namespace game {
+void register_all();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kRoot = fs::path(SEPAR_ASSET_DIR).parent_path();
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun run(const std::string& command) {
+    ToolRun r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    const int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return r;
+}
+
+class TempDir {
+public:
+    TempDir() : path_(fs::temp_directory_path() / ("separ-kit-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+Json description(int stage) {
+    return Json::parse(std::ifstream(kRoot / "assets" / "stages" / ("stage" + std::to_string(stage) + ".json")));
+}
+
+void write(const fs::path& file, const Json& j) { std::ofstream(file) << j.dump(1); }
+
+ToolRun build(const TempDir& stages, const TempDir& out) {
+    return run("python3 " + (kRoot / "tools" / "build_stages.py").string() + " --stages " + stages.path().string() +
+               " --out " + out.path().string());
+}
+
+TEST(StageKit, CheckedInScenesAndTemplatesAreWhatTheirGeneratorsWrite) {
+    const ToolRun r = run("python3 " + (kRoot / "tools" / "check_generated.py").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(StageKit, TheBuilderRefusesAFaultyDescriptionNamingItsFileAndField) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown template", [](Json& d) { d["targets"][1]["template"] = "armour/Tonk"; },
+         "stage1.json: targets[1].template: unknown template 'armour/Tonk'"},
+        {"building off the terrain", [](Json& d) { d["buildings"][2]["at"] = {900, 0}; },
+         "stage1.json: buildings[2].at: [900, 0] is off the terrain"},
+        {"barrel off the terrain", [](Json& d) { d["barrels"][3] = {0, -300}; },
+         "stage1.json: barrels[3]: [0, -300] is off the terrain"},
+        {"road off the terrain", [](Json& d) { d["roads"]["TruckRoad"]["loop"]["centre"] = {0, 320}; },
+         "stage1.json: roads.TruckRoad.points[0]: "},
+        {"ten targets", [](Json& d) { d["targets"] = Json::array({d["targets"][0]}); d["targets"][0]["count"] = 10; },
+         "stage1.json: targets: 10 targets; a stage needs more than ten"},
+        {"route of one point", [](Json& d) { d["routes"]["HeliRouteWest"] = {{"points", {{0, 100}}}}; },
+         "stage1.json: routes.HeliRouteWest.points: a route needs two points at least, has 1"},
+        {"unknown field", [](Json& d) { d["targets"][0]["colour"] = "red"; },
+         "stage1.json: targets[0].colour: unknown field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir stages, out;
+        Json d = description(1);
+        c.spoil(d);
+        write(stages.path() / "stage1.json", d);
+        const ToolRun r = build(stages, out);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(out.path() / "assets" / "scenes" / "stage1.json")) << "nothing is written";
+    }
+}
+
+// The builder's own time (its processor time, so a loaded machine does not fail it), for
+// 28 stages the size of the largest, stage 16.
+TEST(StageKit, TwentyEightStagesBuildInUnderTwoSeconds) {
+    TempDir stages, out;
+    Json d = description(16);
+    for (int n = 1; n <= 28; ++n) {
+        d["stage"] = n;
+        write(stages.path() / ("stage" + std::to_string(n) + ".json"), d);
+    }
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const ToolRun r = build(stages, out);
+    getrusage(RUSAGE_CHILDREN, &after);
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto seconds = [](const rusage& u) {
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    EXPECT_LT(seconds(after) - seconds(before), 2.0);
+    EXPECT_TRUE(fs::exists(out.path() / "assets" / "scenes" / "stage28.json"));
+}
+
+// Every built stage loads, counts its targets as the stage list promises, and stands each
+// ground target 1 unit above the terrain, inside it.
+TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
+    struct Case {
+        const char* scene;
+        int targets;
+    };
+    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 15}, Case{"stage16", 140}}) {
+        SCOPED_TRACE(c.scene);
+        engine::register_engine_components();
+        game::register_all();
+        engine::testing::World world(game_assets());
+        engine::install_headless(world);
+        world.load_scene_now(c.scene);
+        world.step();
+        std::vector<damage::LifeBar*> bars;
+        world.find_components(bars);
+        EXPECT_EQ(static_cast<int>(bars.size()), c.targets);
+        const auto* terrain = world.find_component<engine::Terrain>();
+        ASSERT_NE(terrain, nullptr);
+        const engine::Vec3 corner = terrain->transform().position(), size = terrain->size;
+        for (const damage::LifeBar* bar : bars) {
+            const engine::Vec3 at = bar->transform().position();
+            SCOPED_TRACE(bar->object().name());
+            EXPECT_GE(at.x, corner.x);
+            EXPECT_LE(at.x, corner.x + size.x);
+            EXPECT_GE(at.z, corner.z);
+            EXPECT_LE(at.z, corner.z + size.z);
+            const float above = at.y - (corner.y + terrain->sample_height(at));
+            if (bar->object().name().starts_with("uh60") || bar->object().name().starts_with("Jet"))
+                EXPECT_GT(above, 15.0f);
+            else
+                EXPECT_NEAR(above, 1.0f, 0.35f);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+"""The shared unit templates of every stage, by kind, under assets/templates/<kind>/.
+
+Models are trees of primitives that read as what they are (a tank has tracks, hull, turret
+and barrel). Every target carries its health, bar, auto-registration, tag, wreck or blast,
+and a root name that begins with its radar kind ("landrover_Orvel" truck, "Abrams" tank,
+"Jeep", "uh60" helicopter; jets have no radar icon). Every player projectile carries its
+fired counter, and rockets and missiles their blast wave.
+
+templates() returns {"kind/Name": tree}; tools/build_stages.py writes them.
+"""
+import math
+
+OLIVE = [0.35, 0.4, 0.22, 1]; SAND = [0.7, 0.62, 0.42, 1]; DARK = [0.2, 0.22, 0.2, 1]; RED = [0.7, 0.15, 0.1, 1]
+GREY = [0.55, 0.57, 0.6, 1]; GLASS = [0.25, 0.35, 0.45, 1]; DESERT = [0.66, 0.56, 0.36, 1]
+CONCRETE = [0.68, 0.66, 0.6, 1]; BRICK = [0.62, 0.4, 0.3, 1]; ROOF = [0.45, 0.2, 0.15, 1]
+BARREL_LAYER = 19  # the layer barrel blasts look on (and are shielded by)
+
+
+def prim(name, mesh, pos, scale, tint, rot=None, material="default"):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "material": material, "tint": tint}]}
+    if rot: o["rotation"] = rot
+    return o
+
+
+def sound(clip, volume=1.0, loop_=False, on_awake=True):
+    return {"type": "AudioSource", "clip": clip, "volume": volume, "loop": loop_, "play_on_awake": on_awake,
+            "spatial_blend": 1, "min_distance": 10, "max_distance": 400}
+
+
+def particles(tint, count, lifetime, speed, size, material="particle_additive", radius=0.5, gravity=0.0,
+              looping=False, rate=0, shrink=0.2, play_on_awake=True):
+    return {"type": "ParticleSystem", "duration": 1, "looping": looping, "play_on_awake": play_on_awake,
+            "start_lifetime": lifetime, "start_speed": speed, "start_size": size, "start_color": tint,
+            "gravity_modifier": gravity, "rate_over_time": rate,
+            "bursts": [{"time": 0, "count": count}] if count else [],
+            "shape": "sphere", "shape_radius": radius, "size_over_lifetime": [1, shrink],
+            "color_over_lifetime": [[1, 1, 1, 1], [1, 1, 1, 0]],
+            "max_particles": max(count, int(rate * lifetime) + 1), "simulation_space": "world", "material": material}
+
+
+# ---------------------------------------------------------------- models (origin 1 unit above the ground)
+
+def truck_model():
+    return [prim("Chassis", "box", [0, -0.55, 0], [2.2, 0.3, 5.2], DARK),
+            prim("Cab", "box", [0, 0.15, 1.75], [2.2, 1.3, 1.5], OLIVE),
+            prim("Windscreen", "box", [0, 0.45, 2.52], [1.9, 0.5, 0.05], GLASS),
+            prim("Cargo", "box", [0, 0.35, -0.85], [2.3, 1.5, 3.3], SAND),
+            *[prim(f"Wheel{i}", "cylinder", [x, -0.55, z], [0.9, 0.25, 0.9], DARK, rot=[0, 0, 90])
+              for i, (x, z) in enumerate([(-1.05, 1.7), (1.05, 1.7), (-1.05, -0.6), (1.05, -0.6),
+                                          (-1.05, -1.8), (1.05, -1.8)])]]
+
+
+def jeep_model():
+    return [prim("Body", "box", [0, -0.3, 0], [1.8, 0.7, 3.6], DESERT),
+            prim("Bonnet", "box", [0, 0.1, 1.1], [1.7, 0.15, 1.3], DESERT),
+            prim("Windscreen", "box", [0, 0.4, 0.4], [1.6, 0.6, 0.06], GLASS),
+            prim("RollBar", "box", [0, 0.55, -0.9], [1.7, 0.1, 0.1], DARK),
+            prim("Gun", "cylinder", [0, 0.7, -0.6], [0.12, 0.7, 0.12], DARK, rot=[90, 0, 0]),
+            *[prim(f"Wheel{i}", "cylinder", [x, -0.6, z], [0.8, 0.25, 0.8], DARK, rot=[0, 0, 90])
+              for i, (x, z) in enumerate([(-0.95, 1.2), (0.95, 1.2), (-0.95, -1.2), (0.95, -1.2)])]]
+
+
+def tank_model(tint):
+    return [prim("Tracks", "box", [0, -0.65, 0], [2.8, 0.7, 4.6], DARK),
+            prim("Hull", "box", [0, -0.05, 0], [2.4, 0.6, 4.2], tint),
+            prim("TurretBody", "box", [0, 0.5, -0.3], [1.6, 0.55, 2.0], tint),
+            prim("Hatch", "cylinder", [0.4, 0.82, -0.6], [0.5, 0.06, 0.5], DARK),
+            prim("Barrel", "cylinder", [0, 0.55, 1.9], [0.2, 1.3, 0.2], DARK, rot=[90, 0, 0])]
+
+
+def heli_model():
+    return [prim("Body", "capsule", [0, 0, 0.3], [1.5, 2.2, 1.6], OLIVE, rot=[90, 0, 0]),
+            prim("Canopy", "sphere", [0, 0.25, 1.9], [1.1, 0.8, 1.1], GLASS),
+            prim("TailBoom", "box", [0, 0.2, -3.0], [0.35, 0.35, 3.4], OLIVE),
+            prim("Fin", "box", [0, 0.7, -4.5], [0.1, 1.0, 0.6], OLIVE),
+            prim("Skids", "box", [0, -1.0, 0.3], [1.6, 0.1, 3.0], DARK),
+            {"name": "Rotor", "position": [0, 1.05, 0.3], "children": [
+                prim("BladeA", "box", [0, 0, 0], [8.0, 0.05, 0.35], DARK),
+                prim("BladeB", "box", [0, 0, 0], [0.35, 0.05, 8.0], DARK)]},
+            {"name": "Nose", "position": [0, -0.3, 3.6]}]
+
+
+def jet_model():
+    return [prim("Fuselage", "capsule", [0, 0, 0], [1.2, 4.5, 1.2], GREY, rot=[90, 0, 0]),
+            prim("Cockpit", "sphere", [0, 0.5, 2.2], [0.8, 0.6, 1.6], GLASS),
+            prim("Wings", "box", [0, -0.1, -0.3], [9.0, 0.15, 2.4], GREY),
+            prim("Tailplane", "box", [0, 0, -3.6], [3.6, 0.1, 1.0], GREY),
+            prim("Fin", "box", [0, 0.9, -3.6], [0.12, 1.8, 1.2], GREY)]
+
+
+# ---------------------------------------------------------------- effects
+
+BLAST = "effects/Blast"
+WRECK = "effects/Wreck"
+FLAMES = "effects/Flames"
+
+
+def effects():
+    return {
+        BLAST: {"name": "Blast", "components": [particles([1, 0.55, 0.2, 1], 40, 0.6, 9, 0.9), sound("explosion", 0.7)],
+                "children": [{"name": "Smoke", "components": [
+                    particles([0.3, 0.3, 0.3, 0.8], 16, 2.0, 2.5, 2.0, material="particle_alpha", shrink=1.6,
+                              gravity=-0.05)]}]},
+        WRECK: {"name": "Wreck", "children": [
+            prim("Hulk", "box", [0, -0.6, 0], [2.4, 0.8, 4.0], [0.12, 0.11, 0.1, 1]),
+            {"name": "Smoke", "position": [0, 0.5, 0], "components": [
+                particles([0.2, 0.2, 0.2, 0.7], 0, 3.0, 1.5, 1.8, material="particle_alpha", looping=True, rate=6,
+                          shrink=2.0, gravity=-0.08)]}]},
+        FLAMES: {"name": "Flames", "components": [
+            particles([1, 0.45, 0.1, 1], 0, 0.7, 1.5, 0.8, looping=True, rate=24, radius=0.8, gravity=-0.3),
+            {"type": "DestroyInTime", "DestroyTime": 4}]},
+        # A barrel's own fireball, shock ring and smoke: its ExplosiveObject moves them onto
+        # the barrel and plays them; they stay in the scene after the barrel has gone.
+        "effects/BarrelBlast": {"name": "BarrelBlast", "children": [
+            {"name": "Fireball", "components": [
+                particles([1, 0.5, 0.15, 1], 60, 0.8, 7, 1.3, play_on_awake=False, radius=0.6)]},
+            {"name": "Shockwave", "components": [
+                particles([1, 0.95, 0.8, 0.9], 36, 0.35, 16, 0.5, play_on_awake=False, radius=0.2)]},
+            {"name": "Smoke", "components": [
+                particles([0.15, 0.14, 0.13, 0.8], 24, 3.0, 2.0, 2.4, material="particle_alpha", play_on_awake=False,
+                          shrink=1.8, gravity=-0.06)]}]},
+    }
+
+
+# ---------------------------------------------------------------- projectiles
+
+def projectile(name, tag, mesh, scale, tint, radius, extra=(), rot=None):
+    return {"name": name, "tag": tag,
+            "components": [{"type": "Rigidbody", "use_gravity": False, "collision_detection": 1},
+                           {"type": "SphereCollider", "radius": radius}, *extra],
+            "children": [prim("Shape", mesh, [0, 0, 0], scale, tint, rot=rot)]}
+
+
+def blast_wave(distance, damage):
+    """The area damage of a rocket or missile when it goes; scaled by the weapon's power bar,
+    which its fired counter names. Listed before the counter, so the blast still finds it."""
+    return {"type": "WaveOfExplosionDistance", "distance": distance, "damageByDistance": damage,
+            "fire": {"template": FLAMES}}
+
+
+PLAYER_HITS = {"type": "DamageHealth", "missile_effect_on_enemy": {"template": BLAST},
+               "missile_efect_on_Terrain": {"template": BLAST}}
+
+
+def projectiles():
+    return {
+        "projectiles/GunRound": projectile("GunRound", "Bullet", "sphere", [0.15, 0.15, 0.15], [1, 0.85, 0.3, 1], 0.2,
+                                           [{"type": "DamageHealth"}, {"type": "BulletCounter"}]),
+        "projectiles/Rocket": projectile("Rocket", "Missile", "capsule", [0.3, 0.6, 0.3], [0.8, 0.8, 0.75, 1], 0.5,
+                                         [PLAYER_HITS, blast_wave(8, 40), {"type": "RocketCounter"}], rot=[90, 0, 0]),
+        "projectiles/Kheibar": projectile("Kheibar", "Missile", "capsule", [0.4, 0.8, 0.4], [0.9, 0.9, 0.9, 1], 0.6,
+                                          [PLAYER_HITS, blast_wave(12, 80), {"type": "KheibarCounter"},
+                                           {"type": "newHomingKheibarShekan", "enabled": False, "PositionError": 4}],
+                                          rot=[90, 0, 0]),
+        # A helicopter's single shot: hurts the player's life when it passes within NearDistance
+        # (it moves 20 units a physics step, so the radius is wide) and a little where it lands.
+        "projectiles/HeliShot": projectile("HeliShot", "EnemyMissile", "capsule", [0.25, 1.2, 0.25], [1, 0.75, 0.2, 1],
+                                           0.3, [{"type": "PlayerDamage", "Damage": 25, "NearDistance": 12,
+                                                  "missile_explosion_effect": {"template": BLAST}}], rot=[90, 0, 0]),
+    }
+
+
+# ---------------------------------------------------------------- targets
+
+def on_enemy_layer(parts):
+    """Target models draw on the "Enemy" layer, which a night view can render apart."""
+    for part in parts:
+        part["layer"] = "Enemy"
+        on_enemy_layer(part.get("children", []))
+    return parts
+
+
+# `rounds`: what one gun round takes off (soft skins more than armour).
+def target(name, model, size, health, extra, label, wreck=WRECK, wreck_time=12, rounds=1):
+    return {"name": name, "tag": "Enemy",
+            "components": [{"type": "EnemyHealth", "health": health, "bullet_damage": rounds,
+                            "destroyed_Object": {"template": wreck},
+                            "DestroyedTime": wreck_time, "ExplosionSound": "explosion"},
+                           {"type": "LifeBar", "name": label},
+                           {"type": "EnemyAutoRegister"},
+                           {"type": "BoxCollider", "size": size},
+                           *extra],
+            "children": on_enemy_layer(model)}
+
+
+KINEMATIC = {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False}
+
+
+def road_mover(speed, turn):
+    # Heights follow the ground, the origin 1 unit above it; each starts at the road point it stands on.
+    return {"type": "TankPathArray", "heightOffset": 1, "findNearRoad": True, "moveSpeed": speed,
+            "rotateSpeed": turn, "stopDistance": 4}
+
+
+def units():
+    return {
+        "armour/Truck": target("landrover_Orvel", truck_model(), [2.4, 2.2, 5.4], 50,
+                               [KINEMATIC, road_mover(8, 2)], "کامیون", rounds=5),
+        "armour/Jeep": target("Jeep", jeep_model(), [2.0, 1.6, 3.8], 40, [KINEMATIC, road_mover(10, 2.5)], "جیپ",
+                              rounds=5),
+        "armour/Tank": target("Abrams", tank_model(OLIVE), [2.8, 2.0, 4.8], 100,
+                              [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True)], "تانک", rounds=2),
+        "armour/DesertTank": target("Abrams", tank_model(DESERT), [2.8, 2.0, 4.8], 120,
+                                    [KINEMATIC, road_mover(4, 1.2), sound("tank_engine", 0.3, loop_=True)], "تانک",
+                                    rounds=2),
+        "air/Helicopter": target("uh60", heli_model(), [2.2, 2.2, 5.0], 100,
+                                 [KINEMATIC,
+                                  {"type": "heliPathArray", "findNearRoad": True,
+                                   "bullet": {"template": "projectiles/HeliShot"},
+                                   "firePoint": "Nose", "shootDelay": 1.5, "allowShoot": False, "errorPosition": 20,
+                                   "moveSpeed": 50, "rotateSpeed": 3, "stopDistance": 15},
+                                  {"type": "Animation", "clips": ["heli_gunship_a"], "clip": "heli_gunship_a"},
+                                  sound("heli_rotor", 0.35, loop_=True)], "بالگرد", wreck=BLAST, wreck_time=3,
+                                 rounds=4),
+        "air/Jet": target("Jet", jet_model(), [9.0, 1.8, 9.0], 100,
+                          [{"type": "MoveToWaypoint", "moveSpeed": 60, "minDistance": 8},
+                           sound("jet_engine", 0.3, loop_=True)], "جنگنده", wreck=BLAST, wreck_time=3, rounds=4),
+    }
+
+
+# ---------------------------------------------------------------- structures: scenery the rockets burst on
+
+def building(name, parts, size, centre):
+    return {"name": name, "tag": "Building", "components": [{"type": "BoxCollider", "size": size, "center": centre}],
+            "children": parts}
+
+
+def structures():
+    legs = [prim(f"Leg{i}", "cylinder", [x, 3, z], [0.3, 3, 0.3], DARK)
+            for i, (x, z) in enumerate([(-1.2, -1.2), (1.2, -1.2), (-1.2, 1.2), (1.2, 1.2)])]
+    return {
+        "structures/Barracks": building("Barracks", [
+            prim("Walls", "box", [0, 1.75, 0], [12, 3.5, 6], CONCRETE),
+            prim("Roof", "box", [0, 3.6, 0], [12.6, 0.3, 6.6], ROOF),
+            prim("Door", "box", [0, 1.1, -3.01], [1.4, 2.2, 0.05], DARK),
+            *[prim(f"Window{i}", "box", [x, 2.1, -3.01], [1.2, 0.9, 0.05], GLASS) for i, x in enumerate([-4, -2, 2, 4])]],
+            [12, 3.8, 6], [0, 1.9, 0]),
+        "structures/Watchtower": building("Watchtower", legs + [
+            prim("Cabin", "box", [0, 6.9, 0], [3.2, 1.8, 3.2], BRICK),
+            prim("Slit", "box", [0, 7.2, -1.61], [2.6, 0.4, 0.05], DARK),
+            prim("Roof", "cone", [0, 8.4, 0], [4.2, 1.2, 4.2], ROOF)], [3.2, 8.8, 3.2], [0, 4.4, 0]),
+        "structures/FuelTank": building("FuelTank", [
+            prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
+            prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),
+            prim("Ladder", "box", [2.55, 2.5, 0], [0.1, 5, 0.5], DARK)], [5, 6, 5], [0, 3, 0]),
+        "structures/Sandbags": building("Sandbags", [prim("Bags", "box", [0, 0.5, 0], [6, 1, 1.2], SAND)],
+                                        [6, 1, 1.2], [0, 0.5, 0]),
+        "structures/Bunker": building("Bunker", [
+            prim("Dome", "sphere", [0, 0.6, 0], [6, 2.4, 6], CONCRETE),
+            prim("Slit", "box", [0, 1.0, 2.7], [2.4, 0.3, 0.6], DARK)], [6, 2, 6], [0, 1, 0]),
+        "structures/Rock": building("Rock", [
+            prim("Boulder", "sphere", [0, 0.8, 0], [4, 2.4, 3.2], [0.55, 0.47, 0.36, 1], rot=[0, 30, 12]),
+            prim("Stone", "sphere", [2, 0.4, 1], [1.6, 1.0, 1.4], [0.5, 0.44, 0.34, 1])], [4, 2, 3.2], [0, 1, 0]),
+        # A fuel barrel: one blast sets off the next (3.5 units apart) and burns vehicles near it.
+        "structures/FuelBarrel": {"name": "FuelBarrel", "tag": "barrel", "layer": BARREL_LAYER, "components": [
+            {"type": "MeshRenderer", "mesh": "cylinder", "material": "default", "tint": RED},
+            {"type": "BoxCollider", "size": [1, 2, 1]},
+            {"type": "ExplosiveObject", "blastMask": 1 << BARREL_LAYER, "radius": 7, "explosionDamage": 200},
+            sound("fuel_blast", 0.8, on_awake=False),
+            {"type": "WaveOfExplosionDistance", "distance": 12, "damageByDistance": 120, "fire": {"template": FLAMES}}],
+            "scale": [1, 0.8, 1], "children": [
+                prim("Band", "cylinder", [0, 0.45, 0], [1.04, 0.04, 1.04], DARK),
+                prim("Cap", "cylinder", [0.25, 1.01, 0.2], [0.2, 0.02, 0.2], DARK)]},
+    }
+
+
+def templates():
+    return {**effects(), **projectiles(), **units(), **structures()}
