@@ -10,7 +10,10 @@
 #include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_context.h"
+#include "engine/physics/components/physics_3d_system.h"
+#include "engine/render/scene/rendering.h"
 #include "engine/render/screenshot.h"
+#include "engine/terrain/terrain_component.h"
 #include "engine/testing/world.h"
 #include "engine/ui/graphics.h"
 
@@ -268,6 +271,57 @@ TEST_F(TextFit, BestFitShrinksTheTextIntoItsRectWithinItsSizes) {
     shoot();
     EXPECT_LE(drawn("Fit")->layout->height, 40.0f * 1.5f);
     EXPECT_GT(drawn("Fit")->layout->height, 40.0f * 0.9f);
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 1 as the player first sees it stands on drawn relief: where the ground turns to the
+// sun it is brighter than where it turns away.
+class StageOneRelief : public Offscreen {
+protected:
+    void SetUp() override { open("stage1"); }
+};
+
+TEST_F(StageOneRelief, TheTerrainIsBrighterOnSlopesTowardsTheSun) {
+    const engine::render::Image image = shoot();
+    auto* terrain = world.find_component<engine::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    const engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    const engine::Light* sun = world.find_component<engine::Light>();
+    ASSERT_NE(sun, nullptr);
+    const engine::Vec3 to_sun = -glm::normalize(sun->direction());
+    const engine::HeightField& f = terrain->terrain_data();
+    const auto* physics = world.service<engine::Physics3DSystem>();
+    ASSERT_NE(physics, nullptr);
+    // Ground points in view, clear of the HUD and not behind a crest or a building, within a
+    // band of distance (the fog weighs about alike on them): brightness against how squarely
+    // each faces the sun. The camera looks at slopes that face the sun more or less.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    float lo = 1, hi = -1;
+    const engine::Vec3 eye = camera->transform().position();
+    for (float x = f.position().x + 2; x < f.position().x + f.size().x; x += 2)
+        for (float z = f.position().z + 2; z < f.position().z + f.size().z; z += 2) {
+            const engine::Vec3 p(x, f.world_height(x, z), z);
+            const engine::Vec3 s = camera->world_to_screen_point(p);
+            const int px = static_cast<int>(s.x), py = kHeight - 1 - static_cast<int>(s.y);
+            if (s.z < 150 || s.z > 300 || px < 200 || px >= 1000 || py < 200 || py >= 340) continue;
+            if (physics->linecast(eye, p + glm::normalize(eye - p) * 0.5f)) continue;
+            const double facing = glm::dot(f.normal_at(x, z), to_sun);
+            const engine::Color c = image.pixel(px, py);
+            const double b = (c.r + c.g + c.b) / 3.0;
+            n += 1, sx += facing, sy += b, sxx += facing * facing, sxy += facing * b;
+            lo = std::min(lo, static_cast<float>(facing));
+            hi = std::max(hi, static_cast<float>(facing));
+        }
+    ASSERT_GT(n, 200);
+    ASSERT_GT(hi - lo, 0.1f) << "the slopes in view differ enough to tell";
+    // Lit ground answers its slope: the fitted slope of brightness over facing is clearly positive
+    // (sun 1.1 x ground colour ~0.5 x what the fog leaves, ~0.7, would give ~0.4).
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    EXPECT_GT(slope, 0.15) << n << " points, facing " << lo << " to " << hi;
 }
 
 }  // namespace
