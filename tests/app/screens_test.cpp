@@ -306,8 +306,10 @@ TEST_F(StageOneRelief, TheTerrainIsBrighterOnSlopesTowardsTheSun) {
         for (float z = f.position().z + 2; z < f.position().z + f.size().z; z += 2) {
             const engine::Vec3 p(x, f.world_height(x, z), z);
             const engine::Vec3 s = camera->world_to_screen_point(p);
+            // Pixels from the top: x 200..1000, y 200..340 (screen y runs up from the bottom).
+            if (s.z < 150 || s.z > 300 || !(s.x >= 200 && s.x < 1000 && s.y > kHeight - 341 && s.y <= kHeight - 201))
+                continue;
             const int px = static_cast<int>(s.x), py = kHeight - 1 - static_cast<int>(s.y);
-            if (s.z < 150 || s.z > 300 || px < 200 || px >= 1000 || py < 200 || py >= 340) continue;
             if (physics->linecast(eye, p + glm::normalize(eye - p) * 0.5f)) continue;
             const double facing = glm::dot(f.normal_at(x, z), to_sun);
             const engine::Color c = image.pixel(px, py);

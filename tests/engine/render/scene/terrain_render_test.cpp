@@ -3,6 +3,8 @@
 // behind a caster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,7 +71,10 @@ protected:
     std::pair<int, int> pixel_of(Vec3 p) {
         Camera* cam = Camera::main(world);
         const Vec3 s = cam->world_to_screen_point(p);
-        return {static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)};
+        if (!std::isfinite(s.x) || !std::isfinite(s.y)) return {-1, -1};
+        const float x = std::clamp(s.x, -1.0f, static_cast<float>(kWidth));  // off the image: no pixel
+        const float y = std::clamp(s.y, -1.0f, static_cast<float>(kHeight));
+        return {static_cast<int>(x), kHeight - 1 - static_cast<int>(y)};
     }
     Color at(const render::Image& image, Vec3 ground) {
         const auto [x, y] = pixel_of(ground);
