@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/runner.h"
 #include "app/view.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -81,7 +81,7 @@ void FramePacer::after_present(Clock::duration present_took) {
     if (deadline_ > now) std::this_thread::sleep_until(deadline_);
 }
 
-bool run_window(engine::World& world, const Options& options, std::string& error, Autoplay* player) {
+bool run_window(engine::World& world, const Options& options, std::string& error, Session* session) {
     using engine::render::InputEvent;
     if (!engine::render::Window::display_available()) {
         error = "no display to open a window on";
@@ -104,6 +104,7 @@ bool run_window(engine::World& world, const Options& options, std::string& error
     platform::Device& device = platform::device(world);
     device.headless = false;
     engine::Input* input = world.service<engine::Input>();
+    if (session && session->replaying()) input = nullptr;  // the recording's input, not the window's
 
     std::vector<InputEvent> events;
     events.reserve(64);
@@ -131,14 +132,15 @@ bool run_window(engine::World& world, const Options& options, std::string& error
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (player) player->before_frame();
-        world.frame(std::clamp(dt, 0.0f, 0.25f));
-        if (player) player->after_frame();
+        dt = std::clamp(dt, 0.0f, 0.25f);
+        if (session) dt = session->before_frame(dt);
+        world.frame(dt);
+        if (session) session->after_frame();
         renderer.render(view.build(world, w, h), w, h);
         const auto present_start = std::chrono::steady_clock::now();
         window->swap_buffers();
         pacer.after_present(std::chrono::steady_clock::now() - present_start);
-        if (player && player->finished()) break;
+        if (session && session->finished()) break;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int w = 0, h = 0;
