@@ -93,6 +93,9 @@ ParseResult parse_options(int argc, const char* const* argv) {
     auto* replay = cli.add_option("--replay", o.replay, "Play back a file written by --record (headless or in a window)")
                        ->check(value)
                        ->check(CLI::ExistingFile);
+    auto* fps = cli.add_option("--fps")->description("Frames a second the window holds to when the display does not "
+                                                      "pace it (0, no cap, to 1000; default 60)")
+                    ->check(value);
     std::string size;
     auto* size_opt =
         cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)")->check(value);
@@ -117,6 +120,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
             o.seconds = s;
         }
         if (seed->count()) o.seed = static_cast<unsigned long long>(whole_number(seed, 0, kMaxSeed));
+        if (fps->count()) o.fps = static_cast<int>(whole_number(fps, 0, 1000));
         if (max_file->count()) o.max_file_mb = static_cast<int>(whole_number(max_file, 1, kMaxFileMb));
         if (autoplay->count()) o.autoplay = play_input == "touch" ? PlayInput::Touch : PlayInput::Mouse;
         if (size_opt->count()) {

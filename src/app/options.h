@@ -26,6 +26,7 @@ struct Options {
     std::string record;             // write the run's input, frame by frame, to this file
     std::string replay;             // play a recorded run back
     std::optional<int> max_file_mb;  // largest scene or template file read, in MB
+    int fps = 60;                   // the window's frame cap when presents do not wait; 0: none
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -87,7 +88,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen;
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    const int interval = options.vsync ? 1 : 0;
+    w->swap_interval_set_ = SDL_GL_SetSwapInterval(interval) == 0 && SDL_GL_GetSwapInterval() == interval;
     // Controllers present at start arrive as SDL_CONTROLLERDEVICEADDED events.
     return w;
 }
@@ -97,6 +99,11 @@ Window::~Window() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(kSubsystems);
+}
+
+std::string Window::renderer_name() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 void Window::swap_buffers() { SDL_GL_SwapWindow(window_); }

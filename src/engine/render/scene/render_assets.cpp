@@ -89,6 +89,7 @@ constexpr ShaderName kShaders[] = {
     {"additive", render::Shader::Additive},
     {"copy", render::Shader::Copy},
     {"night_vision", render::Shader::NightVision},
+    {"water", render::Shader::Water},
 };
 
 }  // namespace
@@ -195,9 +196,9 @@ render::Material parse_material(const json& j, const std::string& source,
                          {"shader", "color", "texture", "tiling", "offset", "floats"});
     render::Material m;
     if (top.has("shader")) {
-        static_assert(std::size(kShaders) == 6);
-        const size_t i = top.choice("shader", {kShaders[0].name, kShaders[1].name, kShaders[2].name,
-                                               kShaders[3].name, kShaders[4].name, kShaders[5].name});
+        static_assert(std::size(kShaders) == 7);
+        const size_t i = top.choice("shader", {kShaders[0].name, kShaders[1].name, kShaders[2].name, kShaders[3].name,
+                                               kShaders[4].name, kShaders[5].name, kShaders[6].name});
         m.shader = kShaders[i].shader;
     }
     if (top.has("color")) m.color = read_color(top.get("color"), top.at("color"));
