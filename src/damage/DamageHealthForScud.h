@@ -1,7 +1,7 @@
 #pragma once
 // On ballistic missiles, warheads and bombs: releases the smoke, shakes the camera for a
 // Kheibar warhead, blasts nearby soldiers and spawns the effect for what was hit.
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 #include "engine/world.h"
 
@@ -18,7 +18,7 @@ public:
 
     void on_create() { world().remove(object(), 50); }
     void on_contact_enter(const engine::Contact& c) {
-        if (c.other) contact(*c.other, first_point(c));
+        if (c.other) contact(*c.other, shared::first_point(c));
     }
     void contact(engine::SceneObject& other, engine::Vec3 point);
 

@@ -1,6 +1,6 @@
 #pragma once
 // On enemy bullets: no damage, only the impact effect for what was hit.
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 #include "engine/world.h"
 

@@ -14,13 +14,6 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 
 engine::Quat facing_up() { return engine::look(engine::Vec3(0, 1, 0), engine::Vec3(0, 0, -1)); }
 
-engine::Ref<engine::SceneObject> spawn(engine::World& world, const engine::Ref<engine::SceneObject>& tpl,
-                                       engine::Vec3 position, engine::Quat rotation, float lifetime) {
-    engine::Ref<engine::SceneObject> copy = world.instantiate(tpl, position, rotation);
-    if (copy && lifetime > 0) world.remove(*copy, lifetime);
-    return copy;
-}
-
 void play_at(engine::World& world, const engine::ClipRef& clip, engine::Vec3 position, float volume) {
     if (clip.empty()) return;
     engine::audio(world).play_clip_at_point(clip.resolve(world), position, volume);

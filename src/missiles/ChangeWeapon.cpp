@@ -2,10 +2,10 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/world.h"
-#include "mission/counter_text.h"
 #include "missiles/TankRocketLauncher_Ov.h"
 #include "missiles/launcher_seams.h"
 #include "missiles/launcher_stock.h"
+#include "shared/counter_text.h"
 
 namespace missiles {
 
@@ -39,7 +39,7 @@ void ChangeWeapon::Mohemat_bullet() {
     const int bar = w.store().get_int("BulletDeghatBar");
     l->missile = bullet;
     l->fireRate = 0.04f;
-    l->ForceShoot = mission::saturate(static_cast<long long>(bar / 10) * 3000 + 3000);
+    l->ForceShoot = shared::saturate(static_cast<long long>(bar / 10) * 3000 + 3000);
     l->NumBullet = BulletTogether;
     l->noise = 0;
     l->continueous_fire = true;
@@ -61,7 +61,7 @@ void ChangeWeapon::Mohemat_rocket() {
     const int bar = w.store().get_int("RocketDeghatBar");
     l->missile = rocket;
     l->fireRate = 0.05f;
-    l->ForceShoot = mission::saturate(static_cast<long long>(RocketSpeed) * (bar / 10 + 1));
+    l->ForceShoot = shared::saturate(static_cast<long long>(RocketSpeed) * (bar / 10 + 1));
     l->continueous_fire = false;
     l->NumBullet = 1;
     l->noise = 0;
