@@ -48,14 +48,14 @@ function(separ_game_folder dir)
 endfunction()
 
 # A new subsystem folder is one more line, below every folder it includes.
-separ_game_folder(shared)  # what several folders share: counter texts, targets, markers, contacts
+separ_game_folder(shared)  # what several folders share: counter texts, targets, markers, pause, links
 separ_game_folder(vehicles shared)
-separ_game_folder(missiles shared vehicles)
-separ_game_folder(state shared missiles)
-separ_game_folder(controls shared state)
 separ_game_folder(hud shared)
+separ_game_folder(controls shared)
+separ_game_folder(missiles shared vehicles controls)
+separ_game_folder(state shared missiles)
 separ_game_folder(mission shared state hud)
-separ_game_folder(damage shared state controls mission)
+separ_game_folder(damage shared state controls missiles mission)
 separ_game_folder(minigame shared)
 
 add_library(separ_game STATIC ${CMAKE_CURRENT_SOURCE_DIR}/src/game_register.cpp)

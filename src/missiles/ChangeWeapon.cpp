@@ -6,6 +6,7 @@
 #include "missiles/launcher_seams.h"
 #include "missiles/launcher_stock.h"
 #include "shared/counter_text.h"
+#include "shared/pending_links.h"
 
 namespace missiles {
 
@@ -93,8 +94,9 @@ void ChangeWeapon::Mohemat_Scud() {
     if (*n <= 0) return mark_empty(w, kScuds);
     // Stock goes only with a launch: without a Scud launcher below the player nothing leaves.
     engine::SceneObject* carrier = w.find("ShooterTankPowerFire");
-    engine::Component* scud = carrier ? component_named_below(*carrier, "FireScudMissile") : nullptr;
-    if (!scud || !w.invoke(*scud, "Fire_missile")) return;
+    const engine::PendingLink& fire = shared::pending::FireScudMissile_Fire_missile;
+    engine::Component* scud = carrier ? engine::pending_component_below(*carrier, fire) : nullptr;
+    if (!scud || !engine::pending_invoke(*scud, fire)) return;
     if (spend(w, kScuds, *n) == 0) mark_empty(w, kScuds);
 }
 
