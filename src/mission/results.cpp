@@ -68,7 +68,7 @@ void ResultsScreen::show(bool passed) const {
     set_canvas_enabled(canvas_.get(), true);
     set_image_enabled(failed_.get(), !passed);
     set_image_enabled(passed_.get(), passed);
-    set_enabled_by_type(radar_.get(), "OrvelDrawRadar", false);
+    set_radar_enabled(radar_.get(), false);
     shared::write_text(next_label_.get(), passed ? "مرحله بعد" : "بازگشت");
 }
 
