@@ -52,7 +52,7 @@ separ_game_folder(shared)  # what several folders share: counter texts, targets,
 separ_game_folder(vehicles shared)
 separ_game_folder(hud shared)
 separ_game_folder(controls shared)
-separ_game_folder(missiles shared vehicles controls)
+separ_game_folder(missiles shared vehicles hud controls)
 separ_game_folder(state shared missiles)
 separ_game_folder(mission shared hud controls missiles state)
 separ_game_folder(damage shared state controls missiles mission)
