@@ -24,6 +24,10 @@ void soldier_blast(engine::SceneObject& own, float radius);
 // Writes the projectile's tag and applies the damage when the object has living hit points.
 void hurt(engine::SceneObject& target, std::string_view tag);
 
+// What a projectile hit, by the object's name, for the impact effect it leaves.
+enum class Surface { Terrain, Sea, Player, Other };
+Surface surface_of(const engine::SceneObject& hit);  // "Terrain", "sea", "ShooterTankPowerFire"
+
 bool starts_with(std::string_view s, std::string_view prefix);
 bool contains(std::string_view s, std::string_view part);
 
