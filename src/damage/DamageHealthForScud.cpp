@@ -47,12 +47,8 @@ void DamageHealthForScud::describe(engine::Describe<DamageHealthForScud>& d) {
     d.field("scud_on_terrain", &DamageHealthForScud::scud_on_terrain)
         .field("scud_on_sea", &DamageHealthForScud::scud_on_sea)
         .field("scud_on_player", &DamageHealthForScud::scud_on_player)
-        .field("scud_on_others", &DamageHealthForScud::scud_on_others)
-        .field("j", &DamageHealthForScud::j)
-        .field("effect", &DamageHealthForScud::effect)
-        .field("shooterCamObject", &DamageHealthForScud::shooterCamObject)
-        .field("startt", &DamageHealthForScud::startt)
-        .field("go", &DamageHealthForScud::go);
+        .field("scud_on_others", &DamageHealthForScud::scud_on_others);
+    describe_shared(d);
 }
 
 }  // namespace damage

@@ -22,12 +22,8 @@ void damageHealthForBullet::describe(engine::Describe<damageHealthForBullet>& d)
     d.field("bullet_on_terrain", &damageHealthForBullet::bullet_on_terrain)
         .field("bullet_on_sea", &damageHealthForBullet::bullet_on_sea)
         .field("bullet_on_player", &damageHealthForBullet::bullet_on_player)
-        .field("bullet_on_others", &damageHealthForBullet::bullet_on_others)
-        .field("j", &damageHealthForBullet::j)
-        .field("effect", &damageHealthForBullet::effect)
-        .field("shooterCamObject", &damageHealthForBullet::shooterCamObject)
-        .field("startt", &damageHealthForBullet::startt)
-        .field("go", &damageHealthForBullet::go);
+        .field("bullet_on_others", &damageHealthForBullet::bullet_on_others);
+    describe_shared(d);
 }
 
 }  // namespace damage
