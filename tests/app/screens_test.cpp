@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/view.h"
 #include "engine/engine.h"
@@ -168,8 +169,10 @@ TEST(RenderDemoCli, ScreenshotHasTheRequestedSize) {
     const auto dir = std::filesystem::temp_directory_path() / ("separ-shot-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto png = dir / "demo.png";
-    const std::string cmd = std::string(SEPAR_BINARY) + " --screenshot " + png.string() +
-                            " --scene render_demo --frames 5 --size 640x360 --data-dir " + dir.string() + " >/dev/null 2>&1";
+    std::ostringstream cmd_text;  // one stream: GCC 12 misreads a long chain of string + as overflowing
+    cmd_text << SEPAR_BINARY << " --screenshot " << png.string()
+             << " --scene render_demo --frames 5 --size 640x360 --data-dir " << dir.string() << " >/dev/null 2>&1";
+    const std::string cmd = cmd_text.str();
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(png, std::ios::binary);
     unsigned char header[24] = {};

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "engine/log.h"
 
 namespace engine::render {
 
@@ -37,7 +40,10 @@ Uint16 rumble_strength(float unit) {
 }  // namespace
 
 bool Window::display_available() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::optional<QuietStderr> quiet(std::in_place);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    quiet.reset();
+    if (!started) return false;
     const bool available =
         !is_headless_driver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -45,7 +51,11 @@ bool Window::display_available() {
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
+    // Without a display the back ends print their own complaints; `error` says it once.
+    std::optional<QuietStderr> quiet(std::in_place);
+    const bool started = SDL_InitSubSystem(kSubsystems) == 0;
+    quiet.reset();
+    if (!started) {
         error = std::string("no display to open a window on (") + SDL_GetError() +
                 "); run headless or offscreen instead";
         return nullptr;

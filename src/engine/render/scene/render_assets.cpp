@@ -290,7 +290,7 @@ std::shared_ptr<render::Material> RenderAssets::material(std::string_view name) 
     if (auto it = materials_.find(name); it != materials_.end()) return it->second;
     if (!has_material_file(name)) return nullptr;
     const std::filesystem::path file = assets_ / "materials" / (std::string(name) + ".json");
-    const json j = read_json_file(file.string());
+    const json j = read_json_file(file.string(), JsonPathStyle::Dotted);
     auto m = std::make_shared<render::Material>(
         parse_material(j, file.string(), [this](const std::string& t) { return texture(t); }));
     materials_.emplace(std::string(name), m);
