@@ -1,6 +1,7 @@
 #include "damage/engine_seams.h"
 
 #include "controls/CameraShake.h"
+#include "terrain/TerrainModifier.h"
 
 namespace damage {
 
@@ -33,8 +34,11 @@ void start_camera_shake(engine::World& world, float duration, float amount) {
     controls::start_camera_shake(world, duration, amount);
 }
 
-// The terrain modifier takes the point before Change_Terrain; it is called here directly
-// once it exists.
-void make_crater(engine::SceneObject&, engine::Vec3) {}
+void make_crater(engine::SceneObject& terrain, engine::Vec3 point) {
+    auto* modifier = terrain.get_component<::terrain::TerrainModifier>();
+    if (!modifier) return;
+    modifier->damaged_point = point;
+    modifier->Change_Terrain();
+}
 
 }  // namespace damage

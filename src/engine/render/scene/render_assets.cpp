@@ -106,6 +106,28 @@ const std::shared_ptr<const Mesh>& MeshRef::shared(const World& world) const {
     return mesh_;
 }
 
+Mesh& MeshRef::own(World& world) { return *own_shared(world); }
+
+const std::shared_ptr<Mesh>& MeshRef::own_shared(World& world) {
+    if (!own_) {
+        const std::shared_ptr<const Mesh> from = shared(world);
+        own_ = render_assets(world).create_mesh();
+        if (from) *own_ = *from;
+        own_->changed();  // a new mesh for colliders that compare versions
+        mesh_ = own_;
+        resolved_ = true;
+    }
+    return own_;
+}
+
+// The copy draws what the source draws now and makes its own copy when it is first changed.
+void MeshRef::copy_from(const MeshRef& other) {
+    name_ = other.name_;
+    mesh_ = other.own_ ? other.own_ : other.mesh_;
+    resolved_ = other.resolved_ || other.own_;
+    own_ = nullptr;
+}
+
 render::Material* MaterialRef::shared(const World& world) const {
     if (!resolved_ && !name_.empty()) {
         if (RenderAssets* assets = world.service<RenderAssets>()) {
