@@ -152,6 +152,11 @@ TEST_F(Craters, TheColliderAndTheDrawnGroundFollowAnEdit) {
     world.step(2);
     EXPECT_NEAR(ground_at(30, 30), 3.0f, 0.05f);  // 0.2 of 10 units lower at the centre
     EXPECT_NEAR(ground_at(60, 60), 5.0f, 0.05f);
+    // A long flat ray inside the pit meets its wall where the ground is back at 4 units,
+    // about 2 samples out (a long ray goes through the terrain's coarse height ranges).
+    const auto wall = engine::physics(world).raycast({30, 4, 30}, {1, 0, 0}, 100);
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->point.x, 32.0f, 0.3f);
     const engine::Mesh& drawn = t.mesh();
     EXPECT_NEAR(drawn.vertices[30 * 101 + 30].y, 3.0f, 1e-4f);
     EXPECT_NEAR(drawn.vertices[60 * 101 + 60].y, 5.0f, 1e-4f);
