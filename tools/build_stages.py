@@ -205,7 +205,8 @@ class StageBuilder:
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
-        components.append({"type": "TerrainCollider"})
+        # Craters where bullets and missiles land; edits last as long as the scene.
+        components += [{"type": "TerrainCollider"}, {"type": "TerrainModifier"}, {"type": "DestroyTerrain"}]
         self.objects.append({"name": "Terrain", "position": [t.data["corner"][0], 0, t.data["corner"][1]],
                              "components": components})
         if t.get("sea"):

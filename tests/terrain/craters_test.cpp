@@ -228,3 +228,31 @@ TEST_F(Craters, BasinRingsAndCraterPaintFollowTheirRules) {
 
 }  // namespace
 }  // namespace terrain::test
+
+namespace terrain::test {
+namespace {
+
+// In a built stage, a round that lands on the ground leaves its crater there.
+TEST_F(Craters, ARoundLandingInStageOneLowersItsGround) {
+    world.load_scene_now("stage1");
+    world.step();
+    engine::SceneObject& ground = world.object("Terrain");
+    auto& t = *ground.get_component<engine::Terrain>();
+    const engine::HeightField& f = t.terrain_data();
+    ASSERT_GE(5.0f / f.size().x * static_cast<float>(f.resolution()), 2.5f);  // a shell's pit spans 3 samples
+    const engine::Vec3 at(0, 0, 280);  // up the hills beyond the basin
+    const auto idx = sample_under(f, at, f.resolution(), f.resolution());
+    ASSERT_TRUE(idx);
+    const float before = f.height_at(idx->x, idx->z);
+    ASSERT_GT(before, 0.1f);
+    engine::SceneObject& round = world.create("round");
+    round.set_tag("Missile");
+    round.transform().set_position({at.x, f.world_height(at.x, at.z) + 3, at.z});
+    world.add<engine::Rigidbody>(round);
+    world.add<engine::SphereCollider>(round).radius = 0.3f;
+    world.step_seconds(1.5f);
+    EXPECT_NEAR(f.height_at(idx->x, idx->z), before - 0.1f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace terrain::test
