@@ -31,6 +31,9 @@ void register_components();
 namespace terrain {
 void register_components();
 }
+namespace environment {
+void register_components();
+}
 
 namespace game {
 void register_all() {
@@ -46,5 +49,6 @@ void register_all() {
     controls::register_components();
     hud::register_components();
     terrain::register_components();
+    environment::register_components();
 }
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/describe.h"
 #include "engine/registry.h"
+#include "environment/motion.h"
 
 namespace controls {
 
@@ -47,8 +48,8 @@ void rearm_enemy_launcher(engine::SceneObject& enemy) {
     enemy.world().invoke(*launcher, "Start_fire");
 }
 
-// rotationDirection is a vector, which no message value carries, so set_field cannot
-// reach it: the owner of `rotation` assigns it here through its class once it exists.
-void set_rotation_direction(engine::SceneObject&, engine::Vec3) {}
+void set_rotation_direction(engine::SceneObject& box, engine::Vec3 direction) {
+    if (auto* spinner = box.get_component<environment::rotation>()) spinner->rotationDirection = direction;
+}
 
 }  // namespace controls
