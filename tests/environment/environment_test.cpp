@@ -305,3 +305,29 @@ TEST_F(Environment, TheFadeCoversTheScreenFromFiveSecondsUntilNinetyFivePercent)
 
 }  // namespace
 }  // namespace environment::test
+
+namespace environment::test {
+namespace {
+
+// Stage 1 as built: its sky, its fade, its watchtowers drawn combined with their dish turning.
+TEST_F(Environment, StageOneIsDressed) {
+    world.load_scene_now("stage1");
+    world.step();
+    engine::SceneObject& cam = world.object("ShooterTankPowerFire");
+    auto* sky = cam.get_component_in_children<DynamicSky>();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->cam->clear_flags, engine::CameraClearFlags::SolidColor);
+    EXPECT_NE(world.find_component<FadeOut>(), nullptr);
+    engine::SceneObject& tower = world.object("Watchtower");
+    int combined = 0;
+    for (engine::SceneObject* c : tower.transform().children()) combined += c->name() == "Combined mesh";
+    EXPECT_EQ(combined, 3);  // dark legs and slit, the brick cabin, the roof
+    engine::SceneObject* dish = tower.transform().find("Mast/Dish");
+    ASSERT_NE(dish, nullptr);
+    const float before = dish->transform().euler_angles().y;
+    world.step_seconds(0.5f);
+    EXPECT_NEAR(deg(dish->transform().euler_angles().y - before), 30, 1.0f);
+}
+
+}  // namespace
+}  // namespace environment::test
