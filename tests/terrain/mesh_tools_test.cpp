@@ -112,7 +112,10 @@ TEST_F(MeshTools, ACopyOfADentedObjectLooksLikeItAndDentsApart) {
     EXPECT_NEAR(drawn_mesh(*copy).vertices[1].x, 0.145f, 1e-5f);
     copy->get_component<MeshDeformer>()->DeformAtPoint({0, 0, 0}, 0.4f, 11);
     EXPECT_NEAR(drawn_mesh(wall).vertices[1].x, 0.145f, 1e-5f);
-    EXPECT_LT(drawn_mesh(*copy).vertices[1].x, 0.145f - 0.01f);
+    const float copy_dent = drawn_mesh(*copy).vertices[1].x;
+    EXPECT_LT(copy_dent, 0.145f - 0.01f);
+    d.DeformAtPoint({0, 0, 0}, 0.4f, 11);  // the source again: the copy keeps its own shape
+    EXPECT_FLOAT_EQ(drawn_mesh(*copy).vertices[1].x, copy_dent);
 }
 
 }  // namespace

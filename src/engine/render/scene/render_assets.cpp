@@ -111,7 +111,8 @@ Mesh& MeshRef::own(World& world) { return *own_shared(world); }
 const std::shared_ptr<Mesh>& MeshRef::own_shared(World& world) {
     if (!own_) {
         const std::shared_ptr<const Mesh> from = shared(world);
-        own_ = render_assets(world).create_mesh();
+        owner_ = &render_assets(world);
+        own_ = owner_->create_mesh();
         if (from) *own_ = *from;
         own_->changed();  // a new mesh for colliders that compare versions
         mesh_ = own_;
@@ -120,12 +121,20 @@ const std::shared_ptr<Mesh>& MeshRef::own_shared(World& world) {
     return own_;
 }
 
-// The copy draws what the source draws now and makes its own copy when it is first changed.
+// A copy of a changed mesh gets its own copy of it at once, so later changes on either side
+// stay on that side.
 void MeshRef::copy_from(const MeshRef& other) {
     name_ = other.name_;
-    mesh_ = other.own_ ? other.own_ : other.mesh_;
-    resolved_ = other.resolved_ || other.own_;
+    mesh_ = other.mesh_;
+    resolved_ = other.resolved_;
     own_ = nullptr;
+    owner_ = other.owner_;
+    if (other.own_ && owner_) {
+        own_ = owner_->create_mesh();
+        *own_ = *other.own_;
+        own_->changed();
+        mesh_ = own_;
+    }
 }
 
 render::Material* MaterialRef::shared(const World& world) const {

@@ -35,6 +35,7 @@
 namespace engine {
 
 class World;
+class RenderAssets;
 
 // ---- fields ----------------------------------------------------------------
 
@@ -63,13 +64,14 @@ public:
     Mesh& own(World& world);
     const std::shared_ptr<Mesh>& own_shared(World& world);
     bool has_own() const { return own_ != nullptr; }
-    // Template copies share the source's mesh until they are changed themselves.
+    // Template copies: a changed mesh is copied for the copy, like materials.
     void copy_from(const MeshRef& other);
 
 private:
     std::string name_;
     mutable std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Mesh> own_;
+    RenderAssets* owner_ = nullptr;  // made own_; the world's service, which outlives its fields
     mutable bool resolved_ = false;
 };
 
