@@ -3,7 +3,8 @@
 // next physics step; and a 10,000-vertex building taking bullet dents.
 //
 // Each pit or lowering is timed together with the one physics step that hands it to the
-// collider; BM_StepOnly is that step with nothing edited, to take off. The cost should
+// collider and the drawn surface's update (its touched chunks remade, as the renderer does
+// before drawing); BM_StepOnly is that step and update with nothing edited, to take off. The cost should
 // follow the edited area, not the terrain's size. "per_ms" is how many such edits
 // (with their collider work) fit in 1 ms of a frame.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/physics/components/collider.h"
 #include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/render_assets.h"
 #include "engine/terrain/terrain_component.h"
 #include "engine/testing/world.h"
 #include "terrain/MeshDeformer.h"
@@ -44,6 +46,15 @@ struct Ground {
     terrain::TerrainDeformer* shell = nullptr;
     std::vector<engine::Vec3> points;
 
+    // What the renderer does before drawing the terrain.
+    void draw() {
+        terrain->surface([this] { return engine::render_assets(world).create_mesh(); });
+    }
+    void frame() {
+        world.frame(kStep);
+        draw();
+    }
+
     explicit Ground(int resolution) {
         registered();
         engine::install_headless(world);
@@ -56,6 +67,7 @@ struct Ground {
         modifier = &world.add<terrain::TerrainModifier>(o);
         shell = &world.add<terrain::TerrainDeformer>(world.create("shell"));
         world.frame(kStep);
+        draw();
         engine::Random r(7);
         for (int i = 0; i < 4096; ++i) points.push_back({r.range(20.0f, 980.0f), 0, r.range(20.0f, 980.0f)});
     }
@@ -68,7 +80,7 @@ void BM_Pit(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         g.shell->dig(g.points[i++ % g.points.size()]);
-        g.world.frame(kStep);
+        g.frame();
     }
     state.counters["per_ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
@@ -81,7 +93,7 @@ void BM_PointLowering(benchmark::State& state) {
     for (auto _ : state) {
         g.modifier->damaged_point = g.points[i++ % g.points.size()];
         g.modifier->Change_Terrain();
-        g.world.frame(kStep);
+        g.frame();
     }
     state.counters["per_ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
@@ -90,7 +102,7 @@ BENCHMARK(BM_PointLowering)->Arg(257)->Arg(513)->Arg(1025)->Unit(benchmark::kMic
 
 void BM_StepOnly(benchmark::State& state) {
     Ground g(static_cast<int>(state.range(0)));
-    for (auto _ : state) g.world.frame(kStep);
+    for (auto _ : state) g.frame();
 }
 BENCHMARK(BM_StepOnly)->Arg(513)->Unit(benchmark::kMicrosecond);
 
