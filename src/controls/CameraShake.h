@@ -14,7 +14,7 @@ public:
     float shakeAmount = 0.7f;
     float decreaseFactor = 1;
     engine::Vec3 originalPos{0.0f};
-    float t = 0;
+    float t = 0;  // seconds since the last jump
     float shakeDuration = 0;
     bool isShaking = false;
 

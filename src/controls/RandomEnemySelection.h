@@ -11,7 +11,7 @@ namespace controls {
 class RandomEnemySelection : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> enemy;
-    float ti = 0;
+    float ti = 0;  // game time (s) of the last pick
     float rate = 2;
     std::vector<engine::Ref<engine::SceneObject>> gos;
 

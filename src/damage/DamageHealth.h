@@ -17,12 +17,12 @@ public:
     engine::Ref<engine::SceneObject> bullet_effect_on_enemy, missile_effect_on_enemy;
     engine::Ref<engine::SceneObject> smokeObjectToFree;  // a ballistic missile's trail
     engine::Ref<engine::SceneObject> effect_on_sea, HitByEnemy;
-    int j = 1;
-    engine::Ref<engine::Animator> animat;
+    int j = 1;                              // kept for the scenes; nothing reads it
+    engine::Ref<engine::Animator> animat;   // kept for the scenes; no animator is driven
     engine::Ref<engine::SceneObject> effect;  // the last spawned effect
     engine::Ref<engine::SceneObject> shooterCamObject;
     engine::ClipRef HitSound;
-    bool startt = false;
+    bool startt = false;  // kept for the scenes; nothing reads it
     engine::Ref<engine::SceneObject> go;  // the object last hit
 
     void on_create();

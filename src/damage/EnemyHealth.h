@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::SceneObject> destroyedGo;  // the spawned wreck
     engine::Ref<platform::RtlText> textEmtiaz;
     bool explotionStart = false;
-    float ti = 1;
+    float ti = 1;  // seconds since the last half-second check
     int index = 0;
 
     void on_create();

@@ -9,11 +9,11 @@ namespace damage {
 
 class PlayerDamage : public engine::Component {
 public:
-    int j = 1;
+    int j = 1;  // kept for the scenes; nothing reads it
     engine::Ref<engine::SceneObject> effect;  // the last spawned effect
     engine::Ref<engine::SceneObject> missile_explosion_effect;
     int NearDistance = 5;
-    float dis = 0;
+    float dis = 0;  // distance to the player last measured, units
     engine::Ref<engine::SceneObject> player;  // tagged "Player"
     engine::Ref<engine::SceneObject> Life;    // named "Life"
     int Damage = 0;

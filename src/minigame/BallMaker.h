@@ -12,9 +12,9 @@ class BallMaker : public engine::Component {
 public:
     int ballsNumber = 0;
     engine::Ref<engine::SceneObject> ball;
-    int n = 0;
+    int n = 0;  // balls of this volley made so far
     float delay = 0.1f;
-    float ti = 0;
+    float ti = 0;  // seconds since the last ball was made
     bool MakingBall = false;
     engine::Vec3 v3{0.0f};
     engine::Vec3 d3{0.0f};

@@ -8,7 +8,7 @@ namespace minigame {
 class BallMove : public engine::Component {
 public:
     float speed = 25;
-    float ti = 0;
+    float ti = 0;  // seconds since the ball was fired
     engine::Vec3 direction{0.0f};  // zero: resting at the bottom
     engine::Ref<engine::SceneObject> leftW, rightW, topW, BottomW;
     engine::Vec3 v3{0.0f};

@@ -15,7 +15,7 @@ public:
 
     bool enable = false;
     bool done = false;
-    float ti = 0;
+    float ti = 0;  // seconds since the release was enabled
 
     void EnableHomingOnMissile() {
         enable = true;

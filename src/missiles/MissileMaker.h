@@ -10,7 +10,7 @@ public:
     float MissileBuildTime = 5;
     engine::Ref<engine::SceneObject> Missile;
     int missile_ctr = 0;
-    float ti = 0;
+    float ti = 0;  // seconds since the last missile was made
 
     void on_frame();
     void make();

@@ -10,7 +10,7 @@ class newHomingKheibarShekan;
 class checkDistanceToTarget : public engine::Component {
 public:
     float Distance = 2000;
-    float dis = 0;
+    float dis = 0;  // distance to the target last measured, units
     bool done = false;
     engine::Ref<engine::SceneObject> target;
 

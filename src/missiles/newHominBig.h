@@ -23,7 +23,7 @@ public:
 
     engine::ClipRef ScudSound;
     engine::Ref<engine::SceneObject> explosion;
-    float ti = 0;
+    float ti = 0;  // seconds of flight since start, for the build-up to cruise
 
     void on_start();
     void on_physics_step();

@@ -19,8 +19,8 @@ public:
     float volume = 1;
     std::string Next_Level;
     int end = 0;
-    float t = 0;
-    int k = 0, kk = 0;
+    float t = 0;         // game time (s) the current results step began
+    int k = 0, kk = 0;   // targets at the start of the stage, targets now
     float time = 0;
 
     void on_start();

@@ -22,7 +22,7 @@ public:
 class PercentCalculate : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> goTotal, goOk;  // "ScoreText" and "ScoreOK" when not set
-    float a = 1, b = 1;
+    float a = 1, b = 1;  // rounds fired in all, rounds that hit
     float percent = 0;
 
     void on_start();

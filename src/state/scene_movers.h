@@ -11,7 +11,7 @@ class NextUI : public engine::Component {
 public:
     float WaitTime = 3;
     std::string NextScene = "MY_UI";
-    float t = 0;
+    float t = 0;  // seconds waited so far
     void on_frame();
     static void describe(engine::Describe<NextUI>& d);
 

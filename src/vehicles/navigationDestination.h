@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::NavMeshAgent> agent;
     int i = 0;
     engine::Ref<MoveToWaypoint> mover;
-    float ti = 0;
+    float ti = 0;  // seconds into the 3 s cycle
 
     void on_frame();
     static void describe(engine::Describe<navigationDestination>& d);
