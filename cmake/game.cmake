@@ -49,13 +49,15 @@ endfunction()
 
 # A new subsystem folder is one more line, below every folder it includes.
 separ_game_folder(shared)  # what several folders share: counter texts, targets, markers, pause, links
+separ_game_folder(terrain)
+separ_game_folder(environment)
 separ_game_folder(vehicles shared)
 separ_game_folder(hud shared)
-separ_game_folder(controls shared)
+separ_game_folder(controls shared environment)
 separ_game_folder(missiles shared vehicles hud controls)
 separ_game_folder(state shared missiles)
 separ_game_folder(mission shared hud controls missiles state)
-separ_game_folder(damage shared state controls missiles mission)
+separ_game_folder(damage shared state controls missiles mission terrain)
 separ_game_folder(minigame shared)
 
 add_library(separ_game STATIC ${CMAKE_CURRENT_SOURCE_DIR}/src/game_register.cpp)

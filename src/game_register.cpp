@@ -28,6 +28,12 @@ void register_components();
 namespace hud {
 void register_components();
 }
+namespace terrain {
+void register_components();
+}
+namespace environment {
+void register_components();
+}
 
 namespace game {
 void register_all() {
@@ -42,5 +48,7 @@ void register_all() {
     minigame::register_components();
     controls::register_components();
     hud::register_components();
+    terrain::register_components();
+    environment::register_components();
 }
 }  // namespace game

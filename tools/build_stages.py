@@ -166,6 +166,11 @@ class StageBuilder:
             "type": "RenderSettings", "ambient_light": v["ambient"], "fog": True, "fog_color": v["fog"],
             "fog_mode": "linear", "fog_start_distance": v["fog_range"][0], "fog_end_distance": v["fog_range"][1],
             "sky_top_color": v["sky_top"], "sky_horizon_color": v["sky_horizon"]}]})
+        # The player's camera clears to the time of day's sky, from its horizon up to its top.
+        mid = [round((a + b) / 2, 4) for a, b in zip(v["sky_horizon"], v["sky_top"])]
+        self.sky = {"horizonColor": v["sky_horizon"], "midColor": mid, "topColor": v["sky_top"]}
+        # The screen fade every stage opens with.
+        self.objects.append({"name": "FadeOut", "components": [{"type": "FadeOut"}]})
 
     def roads_and_routes(self):
         self.roads, self.routes = {}, {}
@@ -205,7 +210,8 @@ class StageBuilder:
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
-        components.append({"type": "TerrainCollider"})
+        # Craters where bullets and missiles land; edits last as long as the scene.
+        components += [{"type": "TerrainCollider"}, {"type": "TerrainModifier"}, {"type": "DestroyTerrain"}]
         self.objects.append({"name": "Terrain", "position": [t.data["corner"][0], 0, t.data["corner"][1]],
                              "components": components})
         if t.get("sea"):
@@ -254,7 +260,7 @@ class StageBuilder:
                 self.d.sub("armed", armed).fail(f"'{b}' is not a button a stage arms ({', '.join(stage_hud.UNARMED)})", i)
         self.objects.insert(0, stage_hud.frame_instance(next_level=self.d.get("next", "StageBuy"), armed=armed,
                                                         radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25)))
-        self.objects.append(stage_hud.player([x, round(self.on_ground(p, x, z) + 0.6, 3), z]))
+        self.objects.append(stage_hud.player([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky))
 
     def buildings(self):
         for b in self.d.items("buildings"):

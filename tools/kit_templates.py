@@ -104,9 +104,12 @@ def effects():
                               gravity=-0.05)]}]},
         WRECK: {"name": "Wreck", "children": [
             prim("Hulk", "box", [0, -0.6, 0], [2.4, 0.8, 4.0], [0.12, 0.11, 0.1, 1]),
+            # The smoke follows the wreck from outside it and, once the wreck has gone, stops
+            # and fades out on its own.
             {"name": "Smoke", "position": [0, 0.5, 0], "components": [
                 particles([0.2, 0.2, 0.2, 0.7], 0, 3.0, 1.5, 1.8, material="particle_alpha", looping=True, rate=6,
-                          shrink=2.0, gravity=-0.08)]}]},
+                          shrink=2.0, gravity=-0.08),
+                {"type": "SmokeAlive", "LiveTime": 4}, {"type": "SmokeDown", "smokeLifeTime": 3}]}]},
         FLAMES: {"name": "Flames", "components": [
             particles([1, 0.45, 0.1, 1], 0, 0.7, 1.5, 0.8, looping=True, rate=24, radius=0.8, gravity=-0.3),
             {"type": "DestroyInTime", "DestroyTime": 4}]},
@@ -221,9 +224,11 @@ def units():
 
 # ---------------------------------------------------------------- structures: scenery the rockets burst on
 
-def building(name, parts, size, centre):
-    return {"name": name, "tag": "Building", "components": [{"type": "BoxCollider", "size": size, "center": centre}],
-            "children": parts}
+def building(name, parts, size, centre, extra=()):
+    """Scenery drawn as one mesh per colour: its parts are combined when it is made."""
+    return {"name": name, "tag": "Building",
+            "components": [{"type": "BoxCollider", "size": size, "center": centre}, {"type": "CombineChildren"}],
+            "children": parts + list(extra)}
 
 
 def structures():
@@ -239,7 +244,17 @@ def structures():
         "structures/Watchtower": building("Watchtower", legs + [
             prim("Cabin", "box", [0, 6.9, 0], [3.2, 1.8, 3.2], BRICK),
             prim("Slit", "box", [0, 7.2, -1.61], [2.6, 0.4, 0.05], DARK),
-            prim("Roof", "cone", [0, 8.4, 0], [4.2, 1.2, 4.2], ROOF)], [3.2, 8.8, 3.2], [0, 4.4, 0]),
+            prim("Roof", "cone", [0, 8.4, 0], [4.2, 1.2, 4.2], ROOF)], [3.2, 8.8, 3.2], [0, 4.4, 0],
+            # A turning radar dish on a mast and a pulsing beacon; with no material of their own
+            # (white, tinted) they stay out of the combined mesh and keep moving.
+            [{"name": "Mast", "position": [0, 9.0, 0], "children": [
+                {"name": "Dish", "position": [0, 0.6, 0], "children": [
+                    {"name": "Plate", "rotation": [70, 0, 0], "scale": [1.4, 0.05, 0.6], "components": [
+                        {"type": "MeshRenderer", "mesh": "cylinder", "material": None, "tint": GREY}]}],
+                 "components": [{"type": "ConstantRotate", "amount": [0, 60, 0], "space": "world"}]},
+                {"name": "Beacon", "position": [0, 1.2, 0], "scale": [0.3, 0.3, 0.3], "components": [
+                    {"type": "MeshRenderer", "mesh": "sphere", "material": None, "tint": RED},
+                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]}]}]),
         "structures/FuelTank": building("FuelTank", [
             prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
             prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),

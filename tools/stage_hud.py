@@ -68,11 +68,14 @@ def _prim(name, mesh, pos, scale, tint):
             "components": [{"type": "MeshRenderer", "mesh": mesh, "material": "default", "tint": tint}]}
 
 
-def player(position):
+def player(position, sky=None):
     """The player's launcher position: hull, turret (yaw) and gun (pitch) with the camera and
     the launchers. On the desktop a drag with the right button held looks around (the left
-    button belongs to the joystick and the fire buttons)."""
+    button belongs to the joystick and the fire buttons). `sky`: the camera's DynamicSky fields."""
     body = [0.3, 0.35, 0.25, 1]
+    camera = [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"}, {"type": "AudioListener"}]
+    if sky is not None:
+        camera.append({"type": "DynamicSky", **sky})
     return {"name": PLAYER, "tag": "Player", "position": position,
             "components": [{"type": "AudioSource", "play_on_awake": False}],
             "children": [_prim("Hull", "box", [0, 0, 0], [2.4, 1.0, 4.0], body),
@@ -87,8 +90,7 @@ def player(position):
                                                "holdMouseButton": 1}],
                                "children": [
                                    {"name": "Main Camera", "tag": "MainCamera",
-                                    "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"},
-                                                   {"type": "AudioListener"}]},
+                                    "components": camera},
                                    {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
                                     "components": [{"type": "TankRocketLauncher_Ov"}]},
                                    {"name": "KheibarRail", "position": [0, 0, 2],

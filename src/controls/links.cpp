@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "environment/motion.h"
 #include "shared/pending_links.h"
 
 namespace controls {
@@ -35,10 +36,8 @@ void rearm_enemy_launcher(engine::SceneObject& enemy) {
     engine::pending_invoke(*launcher, p::EnemyRocketLauncher_Start_fire);
 }
 
-// rotationDirection is a vector, which no message value carries: the owner of `rotation`
-// assigns it here through its class once it exists.
-void set_rotation_direction(engine::SceneObject& box, engine::Vec3) {
-    engine::pending_unbuilt(box, p::rotation_rotationDirection);
+void set_rotation_direction(engine::SceneObject& box, engine::Vec3 direction) {
+    if (auto* spinner = box.get_component<environment::rotation>()) spinner->rotationDirection = direction;
 }
 
 bool drone_free(engine::SceneObject& drone) {

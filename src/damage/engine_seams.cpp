@@ -6,6 +6,7 @@
 #include "engine/render/scene/camera.h"
 #include "engine/render/scene/particle_system.h"
 #include "shared/pending_links.h"
+#include "terrain/TerrainModifier.h"
 
 namespace damage {
 
@@ -31,10 +32,11 @@ void start_camera_shake(engine::World& world, float duration, float amount) {
     controls::start_camera_shake(world, duration, amount);
 }
 
-// The point is a vector, which no message carries: the terrain modifier's class takes it here
-// once it exists.
-void make_crater(engine::SceneObject& terrain, engine::Vec3) {
-    engine::pending_unbuilt(terrain, shared::pending::TerrainModifier_damaged_point);
+void make_crater(engine::SceneObject& terrain, engine::Vec3 point) {
+    auto* modifier = terrain.get_component<::terrain::TerrainModifier>();
+    if (!modifier) return;
+    modifier->damaged_point = point;
+    modifier->Change_Terrain();
 }
 
 }  // namespace damage

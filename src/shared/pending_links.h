@@ -38,9 +38,6 @@ inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fi
                                                           "missiles/FireScudMissile"};
 inline constexpr PendingLink GuidedMissileByJoyStick_HasBeenFree{"GuidedMissileByJoyStick", "HasBeenFree",
                                                                  Kind::Field, "missiles/GuidedMissileByJoyStick"};
-// Craters and spinning boxes take a vector, which only their classes can be handed.
-inline constexpr PendingLink TerrainModifier_damaged_point{"TerrainModifier", "damaged_point", Kind::Field, "terrain"};
-inline constexpr PendingLink rotation_rotationDirection{"rotation", "rotationDirection", Kind::Field, "environment"};
 
 inline constexpr std::array all{
     &AI_FREIND_target,
@@ -59,8 +56,6 @@ inline constexpr std::array all{
     &EnemyRocketLauncher_Start_fire,
     &FireScudMissile_Fire_missile,
     &GuidedMissileByJoyStick_HasBeenFree,
-    &TerrainModifier_damaged_point,
-    &rotation_rotationDirection,
 };
 
 }  // namespace shared::pending

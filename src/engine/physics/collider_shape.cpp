@@ -9,6 +9,7 @@
 
 #include "engine/mesh.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/editable_terrain_shape.h"
 
 namespace engine {
 namespace {
@@ -126,7 +127,7 @@ std::unique_ptr<ColliderShape> build(const TerrainShape& terrain, std::string& e
     out->height_scale = extent(terrain.size.y);
     out->heights.resize(terrain.heights.size());
     copy_heights(*out, terrain.heights);
-    auto* shape = new btHeightfieldTerrainShape(res, res, out->heights.data(), 0.0f, out->height_scale, 1, false);
+    auto* shape = new EditableTerrainShape(res, res, out->heights.data(), 0.0f, out->height_scale, 1, false);
     const float cells = static_cast<float>(res - 1);
     const Vec3 size(extent(terrain.size.x), out->height_scale, extent(terrain.size.z));
     shape->setLocalScaling(btVector3(size.x / cells, 1.0f, size.z / cells));
@@ -158,6 +159,21 @@ bool update_terrain_heights(ColliderShape& shape, std::span<const float> heights
     terrain->setTriangleInfoMap(nullptr);
     btGenerateInternalEdgeInfo(terrain, edges.get());  // points the shape at the new map
     shape.edges = std::move(edges);
+    return true;
+}
+
+bool update_terrain_region(ColliderShape& shape, std::span<const float> heights, int x0, int z0, int x1, int z1) {
+    const int res = shape.resolution;
+    if (res < 2 || heights.size() != shape.heights.size()) return false;
+    x0 = std::clamp(x0, 0, res), x1 = std::clamp(x1, x0, res);
+    z0 = std::clamp(z0, 0, res), z1 = std::clamp(z1, z0, res);
+    for (int z = z0; z < z1; ++z)
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x);
+            const float h = heights[i];
+            shape.heights[i] = (finite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f) * shape.height_scale;
+        }
+    static_cast<EditableTerrainShape*>(shape.shape.get())->refresh_region({x0, z0, x1, z1});
     return true;
 }
 

@@ -44,6 +44,8 @@ std::unique_ptr<ColliderShape> build_shape(const ShapeDesc& desc, std::string& e
 // Copies new 0..1 heights into a terrain shape; false when the shape isn't a terrain
 // of that many samples.
 bool update_terrain_heights(ColliderShape& shape, std::span<const float> heights);
+// The same for the samples x in [x0, x1), z in [z0, z1) only: cost by the rect, not the terrain.
+bool update_terrain_region(ColliderShape& shape, std::span<const float> heights, int x0, int z0, int x1, int z1);
 // Smooths contacts on the inner edges of triangle meshes and terrain: Bullet calls it
 // for objects flagged CF_CUSTOM_MATERIAL_CALLBACK.
 bool adjust_internal_edge_contact(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int part0, int index0,

@@ -539,6 +539,14 @@ void PhysicsWorld3D::update_heights(ColliderId id, std::span<const float> height
     impl_->wake_pairs_of(c->object.get());
 }
 
+void PhysicsWorld3D::update_heights(ColliderId id, std::span<const float> heights, int x0, int z0, int x1, int z1) {
+    ColliderRecord* c = impl_->colliders.get(id);
+    if (!c) return;
+    if (!update_terrain_region(*c->shape, heights, x0, z0, x1, z1))
+        return log_rejected("terrain heights don't fit the terrain");
+    impl_->wake_pairs_of(c->object.get());
+}
+
 ColliderRef PhysicsWorld3D::collider_ref(ColliderId id) const {
     return impl_->colliders.get(id) ? impl_->collider_ref(id.index) : ColliderRef{};
 }

@@ -74,6 +74,8 @@ public:
     void set_layer(ColliderId id, int layer);
     void update_mesh(ColliderId id, const Mesh& mesh);  // rebuilds only on a new version
     void update_heights(ColliderId id, std::span<const float> heights);
+    // Only the samples x in [x0, x1), z in [z0, z1) changed.
+    void update_heights(ColliderId id, std::span<const float> heights, int x0, int z0, int x1, int z1);
     ColliderRef collider_ref(ColliderId id) const;
     Bounds collider_bounds(ColliderId id) const;
 

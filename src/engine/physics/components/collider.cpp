@@ -179,8 +179,12 @@ void TerrainCollider::refresh(PhysicsWorld3D& physics, ColliderId id) {
     if (!t) return;
     const HeightField& field = t->terrain_data();
     if (field.version() == synced_version_) return;
+    const FieldChanges changes = field.changes_since(synced_version_);
     synced_version_ = field.version();
-    physics.update_heights(id, field.heights());
+    if (changes.whole) physics.update_heights(id, field.heights());
+    else if (!changes.heights.empty())
+        physics.update_heights(id, field.heights(), changes.heights.x0, changes.heights.z0, changes.heights.x1,
+                               changes.heights.z1);
 }
 
 }  // namespace engine

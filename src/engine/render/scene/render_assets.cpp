@@ -107,6 +107,37 @@ const std::shared_ptr<const Mesh>& MeshRef::shared(const World& world) const {
     return mesh_;
 }
 
+Mesh& MeshRef::own(World& world) { return *own_shared(world); }
+
+const std::shared_ptr<Mesh>& MeshRef::own_shared(World& world) {
+    if (!own_) {
+        const std::shared_ptr<const Mesh> from = shared(world);
+        owner_ = &render_assets(world);
+        own_ = owner_->create_mesh();
+        if (from) *own_ = *from;
+        own_->changed();  // a new mesh for colliders that compare versions
+        mesh_ = own_;
+        resolved_ = true;
+    }
+    return own_;
+}
+
+// A copy of a changed mesh gets its own copy of it at once, so later changes on either side
+// stay on that side.
+void MeshRef::copy_from(const MeshRef& other) {
+    name_ = other.name_;
+    mesh_ = other.mesh_;
+    resolved_ = other.resolved_;
+    own_ = nullptr;
+    owner_ = other.owner_;
+    if (other.own_ && owner_) {
+        own_ = owner_->create_mesh();
+        *own_ = *other.own_;
+        own_->changed();
+        mesh_ = own_;
+    }
+}
+
 render::Material* MaterialRef::shared(const World& world) const {
     if (!resolved_ && !name_.empty()) {
         if (RenderAssets* assets = world.service<RenderAssets>()) {

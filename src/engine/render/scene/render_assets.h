@@ -35,6 +35,7 @@
 namespace engine {
 
 class World;
+class RenderAssets;
 
 // ---- fields ----------------------------------------------------------------
 
@@ -57,9 +58,20 @@ public:
     const Mesh* get(World& world) const { return shared(world).get(); }
     const std::shared_ptr<const Mesh>& shared(World& world) const;
 
+    // This field's own copy to change, made from the mesh on the first call (an empty mesh
+    // when there is none); from then on it is what get() returns, and other users of the
+    // original stay as they were.
+    Mesh& own(World& world);
+    const std::shared_ptr<Mesh>& own_shared(World& world);
+    bool has_own() const { return own_ != nullptr; }
+    // Template copies: a changed mesh is copied for the copy, like materials.
+    void copy_from(const MeshRef& other);
+
 private:
     std::string name_;
     mutable std::shared_ptr<const Mesh> mesh_;
+    std::shared_ptr<Mesh> own_;
+    RenderAssets* owner_ = nullptr;  // made own_; the world's service, which outlives its fields
     mutable bool resolved_ = false;
 };
 
@@ -108,7 +120,7 @@ template <>
 struct FieldTraits<MeshRef> {
     static void read(MeshRef& out, const Json& j, LoadContext& ctx);
     static void write(const MeshRef& v, Json& out);
-    static void copy(MeshRef& dst, const MeshRef& src, const Remap&) { dst = src; }
+    static void copy(MeshRef& dst, const MeshRef& src, const Remap&) { dst.copy_from(src); }
 };
 
 // A material is a name or null; a name with no file, or a file that cannot be read,

@@ -1,0 +1,151 @@
+// Dents in meshes: how far the three denters move vertices, and who else sees it.
+#include "engine/physics/components/collider.h"
+#include "terrain/MeshDeformer.h"
+#include "terrain/PermanentMeshDeformer.h"
+#include "terrain/RuntimeMeshDeformer.h"
+#include "terrain_fixture.h"
+
+namespace terrain::test {
+namespace {
+
+class Dents : public TerrainTest {};
+
+// Vertices at 0, 0.25, 0.45 and 0.6 units from a hit at the origin.
+constexpr std::initializer_list<float> kRow = {0.0f, 0.25f, 0.45f, 0.6f};
+
+TEST_F(Dents, MissilePullsVerticesTowardTheHitByDepthTimesFalloff) {
+    row_mesh("row", kRow);
+    engine::SceneObject& hull = drawn("hull", "row");
+    auto& d = world.add<PermanentMeshDeformer>(hull);  // radius 0.5, depth 0.2
+    engine::SceneObject& missile = world.create("missile");
+    missile.set_tag("Missile");
+    d.on_contact_enter(contact_at(&missile, {0, 0, 0}));
+    struct Row {
+        size_t vertex;
+        float x;
+    } rows[] = {
+        {0, 0.0f},    // at the hit: no direction, stays
+        {1, 0.15f},   // 0.25 away: falloff 0.5, moves 0.1
+        {2, 0.43f},   // 0.45 away: falloff 0.1, moves 0.02
+        {3, 0.6f},    // outside the radius
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.vertex);
+        EXPECT_NEAR(drawn_mesh(hull).vertices[r.vertex].x, r.x, 1e-5f);
+    }
+}
+
+TEST_F(Dents, OnlyMissilesDentAndTheDentNeverPassesTheHit) {
+    row_mesh("row", kRow);
+    engine::SceneObject& hull = drawn("hull", "row");
+    auto& d = world.add<PermanentMeshDeformer>(hull);
+    d.deformationDepth = 50;  // far more than any vertex's distance
+    engine::SceneObject& rock = world.create("rock");
+    rock.set_tag("Untagged");
+    d.on_contact_enter(contact_at(&rock, {0, 0, 0}));
+    EXPECT_FLOAT_EQ(drawn_mesh(hull).vertices[1].x, 0.25f);
+    rock.set_tag("Missile");
+    d.on_contact_enter(contact_at(&rock, {0, 0, 0}));
+    EXPECT_NEAR(drawn_mesh(hull).vertices[1].x, 0.0f, 1e-6f);  // reaches the hit and stops
+    EXPECT_NEAR(drawn_mesh(hull).vertices[2].x, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(drawn_mesh(hull).vertices[3].x, 0.6f);
+}
+
+TEST_F(Dents, ADentedObjectHasItsOwnMeshAndItsColliderTakesIt) {
+    row_mesh("row", kRow);
+    engine::SceneObject& hull = drawn("hull", "row");
+    engine::SceneObject& twin = drawn("twin", "row");
+    auto& collider = world.add<engine::MeshCollider>(hull);
+    auto& d = world.add<PermanentMeshDeformer>(hull);
+    world.step();
+    engine::SceneObject& missile = world.create("missile");
+    missile.set_tag("Missile");
+    d.on_contact_enter(contact_at(&missile, {0, 0, 0}));
+    EXPECT_NEAR(drawn_mesh(hull).vertices[1].x, 0.15f, 1e-5f);
+    EXPECT_FLOAT_EQ(drawn_mesh(twin).vertices[1].x, 0.25f);
+    EXPECT_EQ(engine::render_assets(world).mesh("row")->vertices[1].x, 0.25f);
+    EXPECT_EQ(collider.current_mesh(), &drawn_mesh(hull));
+    // The copied bounds follow the dent: the vertex at 0.6 is the far end still, 0 the near.
+    EXPECT_NEAR(drawn_mesh(hull).bounds.max().x, 0.6f, 1e-5f);
+}
+
+TEST_F(Dents, DentsWorkInTheObjectsOwnSpace) {
+    row_mesh("row", kRow);
+    engine::SceneObject& hull = drawn("hull", "row");
+    hull.transform().set_position({10, 0, 0});
+    hull.transform().set_local_scale(engine::Vec3(2.0f));
+    auto& d = world.add<PermanentMeshDeformer>(hull);
+    engine::SceneObject& missile = world.create("missile");
+    missile.set_tag("Missile");
+    d.on_contact_enter(contact_at(&missile, {10, 0, 0}));  // the world point of local vertex 0
+    EXPECT_NEAR(drawn_mesh(hull).vertices[1].x, 0.15f, 1e-5f);  // 0.25 local units away
+}
+
+TEST_F(Dents, BulletDentsAreSmallAndReachNoFartherThanItsRadius) {
+    row_mesh("wall", {0.0f, 0.2f, 0.39f, 0.41f, 1.0f});
+    engine::SceneObject& wall = drawn("wall", "wall");
+    wall.set_tag("Building");
+    auto& d = world.add<MeshDeformer>(wall);
+    d.DeformAtPoint({0, 0, 0}, 0.4f, 0.11f);  // the bullet's values
+    const auto& v = drawn_mesh(wall).vertices;
+    struct Row {
+        size_t vertex;
+        float x;
+    } rows[] = {
+        {0, 0.0f},
+        {1, 0.2f - 0.5f * 0.11f / 100},       // falloff 0.5
+        {2, 0.39f - 0.025f * 0.11f / 100},   // falloff 0.025
+        {3, 0.41f},                           // beyond 0.4
+        {4, 1.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.vertex);
+        EXPECT_NEAR(v[r.vertex].x, r.x, 1e-7f);
+    }
+    // Hits add up, the next falloff taken from the dented vertex (0.19945 from the hit:
+    // 0.501375); a building with a deformationSize of 0 takes none.
+    d.DeformAtPoint({0, 0, 0}, 0.4f, 0.11f);
+    EXPECT_NEAR(drawn_mesh(wall).vertices[1].x, 0.19945f - 0.501375f * 0.0011f, 1e-7f);
+    d.deformationSize = 0;
+    d.DeformAtPoint({0, 0, 0}, 0.4f, 0.11f);
+    EXPECT_NEAR(drawn_mesh(wall).vertices[1].x, 0.19945f - 0.501375f * 0.0011f, 1e-7f);
+}
+
+TEST_F(Dents, ElasticDentPushesAwayAndSpringsBackToRest) {
+    row_mesh("sign", kRow);
+    engine::SceneObject& sign = drawn("sign", "sign");
+    auto& d = world.add<RuntimeMeshDeformer>(sign);
+    engine::SceneObject& stone = world.create("stone");
+    d.on_contact_enter(contact_at(&stone, {0, 0, 0}));
+    world.step(6);
+    const float pushed = drawn_mesh(sign).vertices[1].x;
+    EXPECT_GT(pushed, 0.26f);                                // away from the hit
+    EXPECT_FLOAT_EQ(drawn_mesh(sign).vertices[0].x, 0.0f);  // no direction at the hit
+    EXPECT_FLOAT_EQ(drawn_mesh(sign).vertices[3].x, 0.6f);
+    world.step_seconds(6);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn_mesh(sign).vertices[i].x, d.originalVertices[i].x, 1e-4f);
+    // Paused, the spring holds its shape.
+    d.on_contact_enter(contact_at(&stone, {0, 0, 0}));
+    world.step(3);
+    const float held = drawn_mesh(sign).vertices[1].x;
+    world.time().set_scale(0);
+    world.step(30);
+    EXPECT_FLOAT_EQ(drawn_mesh(sign).vertices[1].x, held);
+}
+
+TEST_F(Dents, AnObjectWithoutARendererIsLeftAlone) {
+    engine::SceneObject& bare = world.create("bare");
+    auto& a = world.add<MeshDeformer>(bare);
+    auto& b = world.add<PermanentMeshDeformer>(bare);
+    auto& c = world.add<RuntimeMeshDeformer>(bare);
+    engine::SceneObject& missile = world.create("missile");
+    missile.set_tag("Missile");
+    a.DeformAtPoint({0, 0, 0}, 1, 1);
+    b.on_contact_enter(contact_at(&missile, {0, 0, 0}));
+    c.on_contact_enter(contact_at(&missile, {0, 0, 0}));
+    world.step(3);
+    EXPECT_EQ(bare.get_component<engine::MeshRenderer>(), nullptr);
+}
+
+}  // namespace
+}  // namespace terrain::test
