@@ -170,11 +170,16 @@ void run_stage(benchmark::State& state, Row row) {
     allocations.reserve(kMeasuredFrames);
     double physics_ms = 0;  // of the stages run before the current one
     uint64_t physics_steps = 0;
+    // SEPAR_ALLOC_SITES=N prints the N most frequent call stacks that allocate in the frames.
+    const char* sites = std::getenv("SEPAR_ALLOC_SITES");
+    const bool trace = sites != nullptr && std::atoi(sites) > 0;
     for (auto _ : state) {
         stage->before();
         const long allocated = g_allocations.load(std::memory_order_relaxed);
         const double started = thread_cpu_ms();
+        g_trace_allocations.store(trace, std::memory_order_relaxed);
         stage->world->frame(kFrameTime);
+        g_trace_allocations.store(false, std::memory_order_relaxed);
         frame_ms.push_back(thread_cpu_ms() - started);
         allocations.push_back(g_allocations.load(std::memory_order_relaxed) - allocated);
         stage->after();
@@ -187,6 +192,7 @@ void run_stage(benchmark::State& state, Row row) {
             state.ResumeTiming();
         }
     }
+    if (trace) print_allocation_sites(std::atoi(sites));
     double total_ms = 0;
     for (double ms : frame_ms) total_ms += ms;
     long total_allocations = 0, allocating_frames = 0;
