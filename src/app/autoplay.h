@@ -41,6 +41,7 @@ public:
     void after_frame();
     // The stage was left (won or lost and the next scene loaded): nothing more to play.
     bool finished() const { return finished_; }
+    double decided_at() const { return decided_at_; }  // game time; -1 while undecided
     void print_outcome() const;
 
 private:

@@ -29,8 +29,20 @@ ParseResult parse_options(int argc, const char* const* argv) {
                          ->check(CLI::IsMember({"mouse", "touch"}));
     cli.add_option("--assets", o.assets, "Folder of the game's scenes and templates")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG");
+    auto* campaign = cli.add_flag("--campaign", o.campaign,
+                                  "With --autoplay: play the campaign from the start-up scene through the menus, "
+                                  "stage after stage, printing each stage's results; it stops at the first stage it "
+                                  "cannot win")
+                         ->needs(autoplay);
+    auto* record = cli.add_option("--record", o.record, "Write the run's seed, scene, screen and input to this file");
+    auto* replay = cli.add_option("--replay", o.replay, "Play back a file written by --record (headless or in a window)")
+                       ->check(CLI::ExistingFile);
     std::string size;
     auto* size_opt = cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)");
+    campaign->excludes(cli.get_option("--scene"));
+    record->excludes(cli.get_option("--screenshot"));
+    replay->excludes(record)->excludes(autoplay)->excludes(cli.get_option("--scene"))->excludes(seed)
+        ->excludes(size_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"));
     try {
         cli.parse(argc, argv);
         if (frames->count()) o.frames = frames->as<long>();

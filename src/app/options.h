@@ -21,6 +21,9 @@ struct Options {
     std::string screenshot;         // a PNG to write offscreen after the frames
     int width = 1280;               // window or screenshot size
     int height = 720;
+    bool campaign = false;          // with the autoplay: every stage in turn from the start-up scene
+    std::string record;             // write the run's input, frame by frame, to this file
+    std::string replay;             // play a recorded run back
 };
 
 struct ParseResult {

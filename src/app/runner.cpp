@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
+#include "app/window_loop.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
-#include "app/autoplay.h"
-#include "app/window_loop.h"
 #include "engine/world.h"
 #include "state/weaponeCounter.h"
 
@@ -26,56 +26,143 @@ std::filesystem::path assets_dir(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     return SEPAR_ASSET_DIR;
 }
+
+engine::Input& input_of(engine::World& world) {
+    engine::Input* input = world.service<engine::Input>();
+    if (!input) throw std::runtime_error("the game needs the engine's input");
+    return *input;
+}
+
+// Frames of a headless run: a replay plays its own; the campaign goes on until it stops;
+// otherwise what was asked, or ten seconds.
+long headless_frames(const Options& o, const Replay* replay) {
+    if (replay) return replay->frames();
+    if (o.seconds) return static_cast<long>(*o.seconds / kFrameTime + 0.5);
+    if (o.frames) return *o.frames;
+    return o.campaign ? -1 : 600;
+}
 }  // namespace
 
-int run(const Options& options) {
+// ---------------------------------------------------------------- the session
+
+Session::Session(engine::World& world, const Options& options, Replay* replay, const std::string& scene)
+    : world_(world), input_(input_of(world)), options_(options), replay_(replay) {
+    if (!options.record.empty())
+        recorder_ = std::make_unique<Recorder>(options.record, options.seed.value_or(0), scene, input_, world.store());
+    if (recorder_ || replay_) summary_.emplace();
+}
+
+void Session::begin() {
+    if (replay_ || !options_.autoplay || !options_.screenshot.empty()) return;
+    if (options_.campaign)
+        campaign_.emplace(world_, *options_.autoplay);
+    else
+        autoplay_.emplace(world_, *options_.autoplay);
+}
+
+float Session::before_frame(float dt) {
+    if (replay_) {
+        dt = replay_->feed(frame_, input_);
+    } else if (campaign_) {
+        campaign_->before_frame();
+    } else if (autoplay_) {
+        autoplay_->before_frame();
+    }
+    if (recorder_) recorder_->capture(frame_, dt, input_);
+    return dt;
+}
+
+void Session::after_frame() {
+    ++frame_;
+    if (campaign_) campaign_->after_frame();
+    if (autoplay_) autoplay_->after_frame();
+    if (summary_) summary_->after_frame(world_);
+}
+
+bool Session::finished() const {
+    if (replay_) return frame_ >= replay_->frames();
+    if (campaign_) return campaign_->finished();
+    return autoplay_ && autoplay_->finished();
+}
+
+void Session::end() {
+    if (autoplay_) autoplay_->print_outcome();
+    if (campaign_) campaign_->print_end();
+    if (replay_ && !replay_->complete())
+        std::printf("replay: the recording has no end line (the recorded run stopped early): played its %ld frames\n",
+                    replay_->frames());
+    if (recorder_) recorder_->finish(frame_);
+    if (summary_) summary_->print(world_);
+}
+
+// ---------------------------------------------------------------- the run
+
+int run(const Options& given) {
     try {
         engine::register_engine_components();
         game::register_all();
+        std::optional<Replay> replay;
+        if (!given.replay.empty()) replay.emplace(given.replay);
+        Options options = given;
+        if (replay) {
+            options.seed = replay->seed();
+            options.scene = replay->scene();
+            options.width = replay->width();
+            options.height = replay->height();
+        }
+
         engine::WorldOptions wo;
         wo.assets = assets_dir(options);
-        std::filesystem::path data = options.data_dir.empty() ? engine::default_data_dir()
-                                                              : std::filesystem::path(options.data_dir);
-        engine::ensure_dir(data);
-        wo.store = engine::Store::open(data / "settings.db");
+        // A replay keeps the player's own progress out of it unless a folder is named.
+        if (!replay || !options.data_dir.empty()) {
+            std::filesystem::path data = options.data_dir.empty() ? engine::default_data_dir()
+                                                                  : std::filesystem::path(options.data_dir);
+            engine::ensure_dir(data);
+            wo.store = engine::Store::open(data / "settings.db");
+        }
         wo.seed = options.seed.value_or(0);
         wo.dev_keys = options.dev_keys;
         engine::World world(std::move(wo));
         engine::install_headless(world);
         // The screen the game will show, before the scene's components measure it at start
         // (the screen-centre lock keeps the centre it found then).
-        if (engine::Input* input = world.service<engine::Input>())
-            input->set_screen_size(options.width, options.height);
+        engine::Input& input = input_of(world);
+        input.set_screen_size(options.width, options.height);
+        if (replay) {
+            input.set_dpi(replay->dpi());
+            replay->restore(world.store());
+        }
         if (world.build_list().empty()) {
             std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
             return 1;
         }
+        const std::string scene = options.scene.empty() ? world.build_list().front() : options.scene;
+        // The recording begins with the store as it was; the first-run set-up then runs
+        // the same in the replay.
+        Session session(world, options, replay ? &*replay : nullptr, scene);
         state::first_run_setup(world);  // a stage chosen on the command line starts with the first-run stock too
-        world.load_scene_now(options.scene.empty() ? world.build_list().front() : options.scene);
+        world.load_scene_now(scene);
+        session.begin();
 
         std::string error;
-        std::optional<Autoplay> player;
-        if (options.autoplay && options.screenshot.empty()) player.emplace(world, *options.autoplay);
         if (!options.screenshot.empty()) {
             if (!run_screenshot(world, options, error)) {
                 std::fprintf(stderr, "separ: no screenshot: %s\n", error.c_str());
                 return 1;
             }
-        } else if (options.headless || !run_window(world, options, error, player ? &*player : nullptr)) {
+        } else if (options.headless || !run_window(world, options, error, &session)) {
             if (!options.headless) std::printf("separ: %s; running headless\n", error.c_str());
-            long frames = options.frames.value_or(-1);
-            if (options.seconds) frames = static_cast<long>(*options.seconds / kFrameTime + 0.5);
-            if (frames < 0) frames = 600;  // ten seconds when nothing else was asked
-            for (long i = 0; i < frames && !(player && player->finished()); ++i) {
-                if (player) player->before_frame();
-                world.frame(kFrameTime);
-                if (player) player->after_frame();
+            const long frames = headless_frames(options, replay ? &*replay : nullptr);
+            for (long i = 0; (frames < 0 || i < frames) && !session.finished(); ++i) {
+                const float dt = session.before_frame(kFrameTime);
+                world.frame(dt);
+                session.after_frame();
             }
         }
-        if (player) player->print_outcome();
+        session.end();
         world.store().save();
         std::printf("scene: %s\n", world.scene_name().c_str());
-        return 0;
+        return session.exit_code();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "separ: %s\n", e.what());
         return 1;

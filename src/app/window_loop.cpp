@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/runner.h"
 #include "app/view.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -42,7 +42,7 @@ long frame_limit(const Options& o) {
 }
 }  // namespace
 
-bool run_window(engine::World& world, const Options& options, std::string& error, Autoplay* player) {
+bool run_window(engine::World& world, const Options& options, std::string& error, Session* session) {
     using engine::render::InputEvent;
     if (!engine::render::Window::display_available()) {
         error = "no display to open a window on";
@@ -60,6 +60,7 @@ bool run_window(engine::World& world, const Options& options, std::string& error
     platform::Device& device = platform::device(world);
     device.headless = false;
     engine::Input* input = world.service<engine::Input>();
+    if (session && session->replaying()) input = nullptr;  // the recording's input, not the window's
 
     std::vector<InputEvent> events;
     events.reserve(64);
@@ -84,12 +85,13 @@ bool run_window(engine::World& world, const Options& options, std::string& error
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (player) player->before_frame();
-        world.frame(std::clamp(dt, 0.0f, 0.25f));
-        if (player) player->after_frame();
+        dt = std::clamp(dt, 0.0f, 0.25f);
+        if (session) dt = session->before_frame(dt);
+        world.frame(dt);
+        if (session) session->after_frame();
         renderer.render(view.build(world, w, h), w, h);
         window->swap_buffers();  // vsync keeps the pace
-        if (player && player->finished()) break;
+        if (session && session->finished()) break;
     }
     return true;
 }

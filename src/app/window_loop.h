@@ -4,12 +4,13 @@
 
 namespace app {
 
-class Autoplay;
+class Session;
 
-// Plays the world in a window until it quits, the frame limit or, with a `player`, the
-// end of its stage; returns false (with `error`) when no window can be opened. The
-// player's input goes in with the window's own, ahead of each frame.
-bool run_window(engine::World& world, const Options& options, std::string& error, Autoplay* player = nullptr);
+// Plays the world in a window until it quits, the frame limit or the end of the
+// session (its player's stage or campaign, or its replay); returns false (with `error`)
+// when no window can be opened. The session acts ahead of each frame, after the window's
+// own input (which a replay leaves out).
+bool run_window(engine::World& world, const Options& options, std::string& error, Session* session = nullptr);
 
 // Runs the world offscreen for the frames asked and writes the last one to a PNG.
 bool run_screenshot(engine::World& world, const Options& options, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -566,6 +567,23 @@ void Store::save() { impl_->commit_pending(true); }
 void Store::commit_frame() { impl_->commit_pending(false); }
 
 std::size_t Store::size() const { return impl_->cache.size(); }
+
+std::vector<Store::Entry> Store::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->cache.size());
+    for (const auto& [key, value] : impl_->cache) {
+        Entry& e = out.emplace_back();
+        e.key = key;
+        if (const int* i = std::get_if<int>(&value)) {
+            e.is_int = true;
+            e.int_value = *i;
+        } else {
+            e.text = std::get<std::string>(value);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
 
 bool Store::has_pending() const { return impl_->clear_pending || !impl_->dirty.empty(); }
 

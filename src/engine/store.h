@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,14 @@ public:
 
     // Number of keys.
     std::size_t size() const;
+    // Every key with its value, sorted by key (a recorded run keeps the store it began with).
+    struct Entry {
+        std::string key;
+        bool is_int = false;
+        int int_value = 0;
+        std::string text;
+    };
+    std::vector<Entry> entries() const;
     // Whether there are writes not yet committed.
     bool has_pending() const;
     // SQLite transactions committed by this object so far (for tests and benchmarks).

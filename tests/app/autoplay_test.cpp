@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/aim.h"
@@ -22,6 +19,7 @@
 #include "engine/testing/world.h"
 
 #include "game_assets.h"
+#include "run_separ.h"
 
 namespace game {
 void register_all();
@@ -29,17 +27,9 @@ void register_all();
 
 namespace {
 
-// `wrapper` runs the game under another program (a virtual display).
+// What the game printed.
 std::string run_separ(const std::string& args, const std::string& wrapper = "") {
-    std::string cmd = wrapper;
-    cmd.append(SEPAR_BINARY).append(" ").append(args).append(" 2>&1");
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
+    return app::test::run_separ(args, wrapper).out;
 }
 
 // The closed loop as the autoplay runs it, through a joystick that only a finger or the

@@ -142,6 +142,30 @@ public:
     void press_controller_button(std::string_view name);
     void release_controller_button(std::string_view name);
 
+    // ---- recording and replay: the raw events queued for the next frame, in order (the
+    // backend's and the scripted ones alike), and putting such an event back. Keys and
+    // controller buttons are small ids of this Input; they travel by name.
+    struct Pending {
+        enum class Kind : uint8_t {
+            KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel,
+            TouchDown, TouchMove, TouchUp, TouchCancel,
+            ControllerAxis, ControllerDown, ControllerUp, ControllerGone, FocusLost,
+        };
+        Kind kind;
+        int id = 0;  // key, mouse button, finger, controller axis or button
+        Vec2 position{0, 0};
+        Vec2 delta{0, 0};
+        float value = 0;
+        bool has_delta = false;
+        bool has_position = true;  // scripted mouse buttons press where the mouse is
+    };
+    const std::vector<Pending>& queued() const { return pending_; }
+    std::string_view key_name(int id) const { return keys_.name(id); }
+    std::string_view controller_button_name(int id) const { return controller_buttons_.name(id); }
+    int key_id(std::string_view name) { return keys_.intern(name); }
+    int controller_button_id(std::string_view name) { return controller_buttons_.intern(name); }
+    void inject(const Pending& p) { queue(p); }
+
 private:
     struct ButtonState {
         bool held = false;
@@ -162,20 +186,6 @@ private:
         StringMap<int> ids_;
         std::vector<std::string_view> names_;
         std::vector<ButtonState> states_;
-    };
-    struct Pending {
-        enum class Kind : uint8_t {
-            KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel,
-            TouchDown, TouchMove, TouchUp, TouchCancel,
-            ControllerAxis, ControllerDown, ControllerUp, ControllerGone, FocusLost,
-        };
-        Kind kind;
-        int id = 0;  // key, mouse button, finger, controller axis or button
-        Vec2 position{0, 0};
-        Vec2 delta{0, 0};
-        float value = 0;
-        bool has_delta = false;
-        bool has_position = true;  // scripted mouse buttons press where the mouse is
     };
     struct TouchSlot {
         Touch touch;
