@@ -140,7 +140,8 @@ void erase_from(M& map, const std::string& key, V* value) {
     auto& v = it->second;
     auto pos = std::find(v.rbegin(), v.rend(), value);
     if (pos != v.rend()) v.erase(std::next(pos).base());
-    if (v.empty()) map.erase(it);
+    // An empty bucket stays: the next object of that name (the next copy of an effect) finds
+    // its place without a new entry.
 }
 
 // Keeps a bucket in creation order when an object is renamed or retagged.
