@@ -22,7 +22,9 @@ TEST(BlockPool, ABlockGivenBackServesTheNextOfItsClassOnly) {
     std::memset(huge, 0, 1 << 20);
     detail::block_free(huge, 1 << 20);
     detail::block_free(bigger, 129);
-    EXPECT_EQ(detail::block_allocate(128), a);
+    void* again = detail::block_allocate(128);
+    EXPECT_EQ(again, a);
+    detail::block_free(again, 128);
 }
 
 }  // namespace
