@@ -15,6 +15,9 @@
 
 inline std::atomic<long> g_allocations{0};
 inline std::atomic<bool> g_trace_allocations{false};
+// Set: only the first allocation after each store of `g_trace_allocations` is recorded
+// (what makes a frame allocate at all, when that matters more than how often).
+inline bool g_trace_first_only = false;
 
 namespace allocation_sites {
 
@@ -85,7 +88,10 @@ inline void print_allocation_sites(int most) {
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_trace_allocations.load(std::memory_order_relaxed)) allocation_sites::record();
+    if (g_trace_allocations.load(std::memory_order_relaxed)) {
+        allocation_sites::record();
+        if (g_trace_first_only) g_trace_allocations.store(false, std::memory_order_relaxed);
+    }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }

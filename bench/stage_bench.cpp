@@ -170,9 +170,11 @@ void run_stage(benchmark::State& state, Row row) {
     allocations.reserve(kMeasuredFrames);
     double physics_ms = 0;  // of the stages run before the current one
     uint64_t physics_steps = 0;
-    // SEPAR_ALLOC_SITES=N prints the N most frequent call stacks that allocate in the frames.
+    // SEPAR_ALLOC_SITES=N prints the N most frequent call stacks that allocate in the frames;
+    // with SEPAR_ALLOC_FIRST=1 only each frame's first allocation counts.
     const char* sites = std::getenv("SEPAR_ALLOC_SITES");
     const bool trace = sites != nullptr && std::atoi(sites) > 0;
+    g_trace_first_only = std::getenv("SEPAR_ALLOC_FIRST") != nullptr;
     for (auto _ : state) {
         stage->before();
         const long allocated = g_allocations.load(std::memory_order_relaxed);

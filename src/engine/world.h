@@ -197,10 +197,35 @@ private:
     bool in_dying_tree(const SceneObject& o) const;
     void spare(SceneObject& o);
     void free_object(SceneObject& o);
-    void forget_component(Component* c, bool indexed);
+    std::unique_ptr<SceneObject> release_object(SceneObject& o);  // out of its slot and indexes, not deleted
+    std::unique_ptr<Component> forget_component(Component* c, bool indexed);  // the caller keeps or drops it
+    SceneObject& place_object(std::unique_ptr<SceneObject> o);
+    Component* place_component(std::unique_ptr<Component> c, SceneObject& o, const TypeInfo& type);
     void load_build_list();
     // Copies a tree without attaching it: nothing runs until the copies are attached.
-    SceneObject& copy_tree(SceneObject& source, std::vector<SceneObject*>& copies);
+    // With `reuse`, the objects and components of a removed copy of `source` are made
+    // anew in their old memory instead of new ones.
+    struct PooledTree;
+    SceneObject& copy_tree(SceneObject& source, std::vector<SceneObject*>& copies, PooledTree* reuse = nullptr);
+
+    // copies of templates kept for reuse (copy_pool.cpp)
+    struct PooledTree {
+        std::vector<std::unique_ptr<SceneObject>> objects;    // the copy's tree in pre-order
+        std::vector<std::unique_ptr<Component>> components;  // object by object, in order
+        size_t next_object = 0, next_component = 0;          // taken so far while reviving
+    };
+    struct CopyPool {
+        std::vector<PooledTree> trees;  // [0, ready) hold a tree; the rest are empty, kept for their room
+        size_t ready = 0;
+    };
+    static bool same_shape(const SceneObject& tpl, const SceneObject& copy);
+    void note_copy(SceneObject& root, const SceneObject& source);
+    void release_dying(size_t first, RemoveReason reason);  // frees or pools dying_[first...]
+    bool pool_copy(SceneObject& root);
+    PooledTree* take_pooled(const SceneObject& tpl);
+    SceneObject& revive_object(PooledTree& tree, const SceneObject& source, bool root);
+    Component* revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type);
+    void drop_pools_of(const SceneObject& tpl);
     void commit_staged(const std::vector<SceneObject*>& staged);
     void discard_staged(const std::vector<SceneObject*>& staged);
     void process_removals();
@@ -246,6 +271,8 @@ private:
     std::vector<DelayedRemoval> delayed_removals_;
     std::vector<SceneObject*> destroying_;  // roots of removals in progress
     std::vector<SceneObject*> dying_;       // their trees (a stack)
+    std::vector<Handle> copy_sources_;      // by object slot: the template a copy's root came from
+    std::unordered_map<uint64_t, CopyPool> copy_pools_;  // by the template's handle
 
     struct RoutineEntry {
         uint64_t id = 0;

@@ -1,0 +1,116 @@
+// Copies of templates kept for reuse. A stage makes the same effects, projectiles and wrecks
+// again and again; when a copy of a template is removed by play with its tree as it was made,
+// its objects and components are kept, and the next copy of that template is made in their
+// memory: every object and component is constructed anew there, so the copy is exactly what
+// a fresh one would be (fields from the template, transform, hooks, handles, creation order).
+#include <new>
+
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t key_of(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
+
+}  // namespace
+
+// The copy's tree still has the template's shape: the same children, each with the
+// template's component types in the same order (none added, none taken away).
+bool World::same_shape(const SceneObject& tpl, const SceneObject& copy) {
+    const auto& tc = tpl.components();
+    const auto& cc = copy.components();
+    size_t k = 0;
+    for (const Component* t : tc) {
+        if (t->removed_) continue;
+        if (k >= cc.size() || &cc[k]->type() != &t->type()) return false;
+        ++k;
+    }
+    if (k != cc.size()) return false;
+    const auto& tk = tpl.transform().children();
+    const auto& ck = copy.transform().children();
+    if (tk.size() != ck.size()) return false;
+    for (size_t i = 0; i < tk.size(); ++i)
+        if (!same_shape(*tk[i], *ck[i])) return false;
+    return true;
+}
+
+void World::note_copy(SceneObject& root, const SceneObject& source) {
+    if (!source.is_template_) return;
+    if (copy_sources_.size() < object_slots_.size()) copy_sources_.resize(object_slots_.size());
+    copy_sources_[root.handle_.index] = source.handle_;
+}
+
+void World::release_dying(size_t first, RemoveReason reason) {
+    // Parents come before their children in dying_: a pooled copy takes its whole tree,
+    // and what it took is skipped by the loop that frees the rest.
+    if (reason == RemoveReason::Gameplay && !quitting_)
+        for (size_t i = first; i < dying_.size(); ++i)
+            if (dying_[i]->handle_.index != 0) pool_copy(*dying_[i]);
+    for (size_t i = dying_.size(); i-- > first;)
+        if (dying_[i]->handle_.index != 0) free_object(*dying_[i]);
+}
+
+bool World::pool_copy(SceneObject& root) {
+    const uint32_t slot = root.handle_.index;
+    if (slot >= copy_sources_.size() || copy_sources_[slot].index == 0) return false;
+    const Handle source = copy_sources_[slot];
+    const SceneObject* tpl = object_at(source);
+    if (!tpl || !same_shape(*tpl, root)) return false;
+
+    CopyPool& pool = copy_pools_[key_of(source)];
+    if (pool.ready == pool.trees.size()) pool.trees.emplace_back();
+    PooledTree& tree = pool.trees[pool.ready++];
+    // Pre-order, object by object with its components, as copy_tree lays a copy out.
+    auto keep = [&](auto& self, SceneObject& o) -> void {
+        tree.objects.push_back(release_object(o));
+        for (Component* c : o.components_) tree.components.push_back(forget_component(c, true));
+        for (SceneObject* child : o.transform_.children_) self(self, *child);
+    };
+    keep(keep, root);
+    return true;
+}
+
+World::PooledTree* World::take_pooled(const SceneObject& tpl) {
+    auto it = copy_pools_.find(key_of(tpl.handle_));
+    if (it == copy_pools_.end()) return nullptr;
+    CopyPool& pool = it->second;
+    while (pool.ready > 0) {
+        PooledTree& tree = pool.trees[--pool.ready];
+        tree.next_object = tree.next_component = 0;
+        if (same_shape(tpl, *tree.objects.front())) return &tree;
+        tree.objects.clear();  // the template has changed since: the old copy goes
+        tree.components.clear();
+    }
+    return nullptr;
+}
+
+SceneObject& World::revive_object(PooledTree& tree, const SceneObject& source, bool root) {
+    std::unique_ptr<SceneObject> kept = std::move(tree.objects[tree.next_object++]);
+    SceneObject* o = kept.get();
+    // Its strings and lists keep their room through the new construction.
+    std::string name = std::move(o->name_);
+    std::string tag = std::move(o->tag_);
+    std::vector<Component*> components = std::move(o->components_);
+    std::vector<SceneObject*> children = std::move(o->transform_.children_);
+    o->~SceneObject();
+    ::new (static_cast<void*>(o)) SceneObject(*this, std::move(name));
+    o->name_.assign(source.name_);
+    if (root) o->name_.append("(Clone)");
+    o->tag_ = std::move(tag);
+    components.clear();
+    o->components_ = std::move(components);
+    children.clear();
+    o->transform_.children_ = std::move(children);
+    return place_object(std::move(kept));
+}
+
+Component* World::revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type) {
+    std::unique_ptr<Component> kept = std::move(tree.components[tree.next_component++]);
+    type.recreate(kept.get());
+    return place_component(std::move(kept), o, type);
+}
+
+void World::drop_pools_of(const SceneObject& tpl) { copy_pools_.erase(key_of(tpl.handle_)); }
+
+}  // namespace engine
