@@ -57,36 +57,53 @@ bool World::pool_copy(SceneObject& root) {
     const Handle source = copy_sources_[slot];
     const SceneObject* tpl = object_at(source);
     if (!tpl || !same_shape(*tpl, root)) return false;
-
-    CopyPool& pool = copy_pools_[key_of(source)];
-    if (pool.ready == pool.trees.size()) pool.trees.emplace_back();
-    PooledTree& tree = pool.trees[pool.ready++];
-    // Pre-order, object by object with its components, as copy_tree lays a copy out.
+    // Out of their slots and indexes; the tree keeps its own lists of children and
+    // components, and the pool owns it through its root.
     auto keep = [&](auto& self, SceneObject& o) -> void {
-        tree.objects.push_back(release_object(o));
-        for (Component* c : o.components_) tree.components.push_back(forget_component(c, true));
+        release_object(o).release();
+        for (Component* c : o.components_) forget_component(c, true).release();
         for (SceneObject* child : o.transform_.children_) self(self, *child);
     };
     keep(keep, root);
+    copy_pools_[key_of(source)].push_back(&root);
     return true;
+}
+
+void World::delete_pooled(SceneObject* root) {
+    for (SceneObject* child : root->transform_.children_) delete_pooled(child);
+    for (Component* c : root->components_) delete c;
+    delete root;
 }
 
 World::PooledTree* World::take_pooled(const SceneObject& tpl) {
     auto it = copy_pools_.find(key_of(tpl.handle_));
     if (it == copy_pools_.end()) return nullptr;
-    CopyPool& pool = it->second;
-    while (pool.ready > 0) {
-        PooledTree& tree = pool.trees[--pool.ready];
-        tree.next_object = tree.next_component = 0;
-        if (same_shape(tpl, *tree.objects.front())) return &tree;
-        tree.objects.clear();  // the template has changed since: the old copy goes
+    std::vector<SceneObject*>& ready = it->second;
+    while (!ready.empty()) {
+        SceneObject* root = ready.back();
+        ready.pop_back();
+        if (!same_shape(tpl, *root)) {
+            delete_pooled(root);  // the template has changed since: the old copy goes
+            continue;
+        }
+        // Laid out as copy_tree walks the template: objects in pre-order, each one's components.
+        thread_local PooledTree tree;
+        tree.objects.clear();
         tree.components.clear();
+        tree.next_object = tree.next_component = 0;
+        auto lay_out = [&](auto& self, SceneObject& o) -> void {
+            tree.objects.push_back(&o);
+            for (Component* c : o.components_) tree.components.push_back(c);
+            for (SceneObject* child : o.transform_.children_) self(self, *child);
+        };
+        lay_out(lay_out, *root);
+        return &tree;
     }
     return nullptr;
 }
 
 SceneObject& World::revive_object(PooledTree& tree, const SceneObject& source, bool root) {
-    std::unique_ptr<SceneObject> kept = std::move(tree.objects[tree.next_object++]);
+    std::unique_ptr<SceneObject> kept(tree.objects[tree.next_object++]);
     SceneObject* o = kept.get();
     // Its strings and lists keep their room through the new construction.
     std::string name = std::move(o->name_);
@@ -106,11 +123,22 @@ SceneObject& World::revive_object(PooledTree& tree, const SceneObject& source, b
 }
 
 Component* World::revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type) {
-    std::unique_ptr<Component> kept = std::move(tree.components[tree.next_component++]);
+    std::unique_ptr<Component> kept(tree.components[tree.next_component++]);
     type.recreate(kept.get());
     return place_component(std::move(kept), o, type);
 }
 
-void World::drop_pools_of(const SceneObject& tpl) { copy_pools_.erase(key_of(tpl.handle_)); }
+void World::drop_pools_of(const SceneObject& tpl) {
+    auto it = copy_pools_.find(key_of(tpl.handle_));
+    if (it == copy_pools_.end()) return;
+    for (SceneObject* root : it->second) delete_pooled(root);
+    copy_pools_.erase(it);
+}
+
+void World::drop_all_pools() {
+    for (auto& [key, ready] : copy_pools_)
+        for (SceneObject* root : ready) delete_pooled(root);
+    copy_pools_.clear();
+}
 
 }  // namespace engine

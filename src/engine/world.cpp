@@ -67,7 +67,7 @@ World::~World() {
             if (SceneObject* o = root.get()) destroy_now(*o, RemoveReason::Quit);
     for (auto& [path, tpl] : templates_)
         if (auto* t = tpl.get()) destroy_now(*t, RemoveReason::Quit);
-    copy_pools_.clear();  // while the systems the pooled components knew are still here
+    drop_all_pools();  // while the systems the pooled components knew are still here
     for (auto& r : routines_) end_routine(*r);
     routines_.clear();
     store_->commit_frame();

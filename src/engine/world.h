@@ -210,13 +210,9 @@ private:
 
     // copies of templates kept for reuse (copy_pool.cpp)
     struct PooledTree {
-        std::vector<std::unique_ptr<SceneObject>> objects;    // the copy's tree in pre-order
-        std::vector<std::unique_ptr<Component>> components;  // object by object, in order
-        size_t next_object = 0, next_component = 0;          // taken so far while reviving
-    };
-    struct CopyPool {
-        std::vector<PooledTree> trees;  // [0, ready) hold a tree; the rest are empty, kept for their room
-        size_t ready = 0;
+        std::vector<SceneObject*> objects;    // a kept copy's tree in pre-order
+        std::vector<Component*> components;  // object by object, in order
+        size_t next_object = 0, next_component = 0;  // taken so far while reviving
     };
     static bool same_shape(const SceneObject& tpl, const SceneObject& copy);
     void note_copy(SceneObject& root, const SceneObject& source);
@@ -226,6 +222,8 @@ private:
     SceneObject& revive_object(PooledTree& tree, const SceneObject& source, bool root);
     Component* revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type);
     void drop_pools_of(const SceneObject& tpl);
+    void drop_all_pools();
+    static void delete_pooled(SceneObject* root);
     void commit_staged(const std::vector<SceneObject*>& staged);
     void discard_staged(const std::vector<SceneObject*>& staged);
     void process_removals();
@@ -272,7 +270,8 @@ private:
     std::vector<SceneObject*> destroying_;  // roots of removals in progress
     std::vector<SceneObject*> dying_;       // their trees (a stack)
     std::vector<Handle> copy_sources_;      // by object slot: the template a copy's root came from
-    std::unordered_map<uint64_t, CopyPool> copy_pools_;  // by the template's handle
+    // By the template's handle: roots of kept copies, each owning its tree.
+    std::unordered_map<uint64_t, std::vector<SceneObject*>> copy_pools_;
 
     struct RoutineEntry {
         uint64_t id = 0;
