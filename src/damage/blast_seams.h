@@ -1,7 +1,7 @@
 #pragma once
 // What the blasts share: the engine's default query layers, the vibrate setting (a
 // hand-over point until the settings screen owns it) and the first-person kit's damage
-// operations, reached by registered type and operation name until the kit grows them.
+// operations, reached through the pending links until the kit grows them.
 #include <vector>
 
 #include "engine/physics/components/physics_3d_system.h"

@@ -1,3 +1,4 @@
+#include "engine/json_reader.h"
 #include "engine/ui/click_list.h"
 
 #include <nlohmann/json.hpp>
@@ -22,10 +23,7 @@ namespace {
     throw LoadError(where + ": " + what);
 }
 
-std::string shown(const Json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string shown(const Json& j) { return shown_json(j); }
 
 void read_text(const Json& j, const char* key, std::string& out, LoadContext& ctx) {
     auto it = j.find(key);
