@@ -1,7 +1,12 @@
-// Stage 1 played headless by the autoplay, as `separ --headless --autoplay` plays it: CPU
-// time per frame and per physics step, for the stage as laid out and with every target
-// copied ten times, and the allocations of the frames (the median frame is the steady one:
-// shots and blasts allocate when they happen, nothing else should).
+// Stages played headless by the autoplay, as `separ --headless --autoplay` plays it: the CPU
+// time of a frame of logic and physics (the world's frame; the autoplay's own choosing and
+// aiming is the player's, not the game's, and is left out), its mean and 99th percentile,
+// the cost per target, the physics step as the physics system measures it, and the
+// allocations of the frames: their mean and the share of frames that allocate at all.
+// Rows: stage 1 as laid out and with its targets copied 10 and 50 times, stage 16 as laid
+// out and grown to 1,000 targets by the same copying, and stage 1 with nobody playing (no
+// shots: no frame may allocate). A stage that is won or lost starts again; its restart and
+// warm-up are outside the measured frames.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -64,32 +69,47 @@ private:
     int saved_ = -1;
 };
 
-// Every target (tagged "Enemy", with hit points) copied `copies` - 1 more times beside
-// itself, movers and all: each copy finds its route again when it starts.
-int multiply_targets(engine::World& world, int copies) {
+// The stage's targets (tagged "Enemy", with hit points) copied beside themselves, movers and
+// all, until there are `wanted`: each original once in turn, then each again one place
+// further out. Each copy finds its route again when it starts.
+std::vector<engine::Ref<engine::SceneObject>> targets_of(engine::World& world) {
     std::vector<damage::EnemyHealth*> healths;
     world.find_components(healths);
-    std::vector<engine::Ref<engine::SceneObject>> originals;
+    std::vector<engine::Ref<engine::SceneObject>> targets;
     for (damage::EnemyHealth* h : healths)
-        if (h->object().compare_tag("Enemy")) originals.push_back(h->object().ref());
-    for (const auto& ref : originals) {
-        engine::SceneObject& o = *ref;
-        for (int k = 1; k < copies; ++k) {
-            const float side = (k % 2 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2) * 7.0f;
+        if (h->object().compare_tag("Enemy")) targets.push_back(h->object().ref());
+    return targets;
+}
+int grow_targets(engine::World& world, const std::vector<engine::Ref<engine::SceneObject>>& originals, int wanted) {
+    int made = static_cast<int>(originals.size());
+    for (int k = 1; made < wanted && !originals.empty(); ++k) {
+        const float side = (k % 2 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2) * 7.0f;
+        for (size_t i = 0; i < originals.size() && made < wanted; ++i, ++made) {
+            engine::SceneObject& o = *originals[i];
             const engine::Vec3 at = o.transform().position() + o.transform().right() * side;
-            world.instantiate(ref, at, o.transform().rotation());
+            world.instantiate(originals[i], at, o.transform().rotation());
         }
     }
-    return static_cast<int>(originals.size()) * copies;
+    return made;
 }
+
+// One row: a scene, how many targets it is grown to (0: as laid out, or `times` its own), and
+// whether the autoplay plays it.
+struct Row {
+    const char* scene;
+    int times = 1;
+    int targets = 0;
+    bool played = true;
+};
 
 struct Stage {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<app::Autoplay> player;
     int targets = 0;
     int frames = 0;
+    bool played;
 
-    Stage(const char* scene, int copies) {
+    explicit Stage(const Row& row) : played(row.played) {
         engine::register_engine_components();
         game::register_all();
         engine::WorldOptions o;
@@ -97,8 +117,10 @@ struct Stage {
         o.seed = 7;
         world = std::make_unique<engine::World>(std::move(o));
         engine::install_headless(*world);
-        world->load_scene_now(scene);
-        targets = multiply_targets(*world, copies);
+        world->load_scene_now(row.scene);
+        const auto originals = targets_of(*world);
+        const int wanted = row.targets > 0 ? row.targets : static_cast<int>(originals.size()) * row.times;
+        targets = grow_targets(*world, originals, wanted);
         player = std::make_unique<app::Autoplay>(*world, app::PlayInput::Mouse);
         for (int i = 0; i < kWarmFrames; ++i) frame();
         engine::physics(*world).measure_steps(true);
@@ -107,9 +129,15 @@ struct Stage {
         return engine::physics(*world).step_times();
     }
     void frame() {
-        player->before_frame();
+        before();
         world->frame(kFrameTime);
-        player->after_frame();
+        after();
+    }
+    void before() {
+        if (played) player->before_frame();
+    }
+    void after() {
+        if (played) player->after_frame();
         ++frames;
     }
     // Won or lost: what follows is the results screen and the next scene, not the fight.
@@ -132,9 +160,9 @@ T quantile(std::vector<T>& v, double share) {
     return v[static_cast<size_t>(k)];
 }
 
-void run_stage(benchmark::State& state, const char* scene, int copies) {
+void run_stage(benchmark::State& state, Row row) {
     QuietStdout quiet;
-    auto stage = std::make_unique<Stage>(scene, copies);
+    auto stage = std::make_unique<Stage>(row);
     const int targets = stage->targets;
     std::vector<double> frame_ms;
     std::vector<long> allocations;
@@ -142,42 +170,62 @@ void run_stage(benchmark::State& state, const char* scene, int copies) {
     allocations.reserve(kMeasuredFrames);
     double physics_ms = 0;  // of the stages run before the current one
     uint64_t physics_steps = 0;
+    // SEPAR_ALLOC_SITES=N prints the N most frequent call stacks that allocate in the frames;
+    // with SEPAR_ALLOC_FIRST=1 only each frame's first allocation counts.
+    const char* sites = std::getenv("SEPAR_ALLOC_SITES");
+    const bool trace = sites != nullptr && std::atoi(sites) > 0;
+    g_trace_first_only = std::getenv("SEPAR_ALLOC_FIRST") != nullptr;
     for (auto _ : state) {
+        stage->before();
         const long allocated = g_allocations.load(std::memory_order_relaxed);
         const double started = thread_cpu_ms();
-        stage->frame();
+        g_trace_allocations.store(trace, std::memory_order_relaxed);
+        stage->world->frame(kFrameTime);
+        g_trace_allocations.store(false, std::memory_order_relaxed);
         frame_ms.push_back(thread_cpu_ms() - started);
         allocations.push_back(g_allocations.load(std::memory_order_relaxed) - allocated);
+        stage->after();
         if (stage->over()) {
             physics_ms += stage->physics_times().cpu_ms;
             physics_steps += stage->physics_times().steps;
             state.PauseTiming();
             stage.reset();
-            stage = std::make_unique<Stage>(scene, copies);
+            stage = std::make_unique<Stage>(row);
             state.ResumeTiming();
         }
     }
+    if (trace) print_allocation_sites(std::atoi(sites));
     double total_ms = 0;
     for (double ms : frame_ms) total_ms += ms;
-    long total_allocations = 0;
-    for (long a : allocations) total_allocations += a;
+    long total_allocations = 0, allocating_frames = 0;
+    for (long a : allocations) {
+        total_allocations += a;
+        allocating_frames += a > 0 ? 1 : 0;
+    }
     const auto frames = static_cast<double>(frame_ms.size());
     physics_ms += stage->physics_times().cpu_ms;
     physics_steps += stage->physics_times().steps;
     state.counters["targets"] = targets;
     state.counters["frame_ms"] = total_ms / frames;
     state.counters["frame_ms_p99"] = quantile(frame_ms, 0.99);
+    state.counters["us_per_target"] = targets > 0 ? total_ms / frames / targets * 1e3 : 0.0;
     // Measured in the physics system itself: syncing, Bullet's step, writing back, notifications.
     state.counters["step_ms"] = physics_steps > 0 ? physics_ms / static_cast<double>(physics_steps) : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(total_allocations) / frames;
-    state.counters["allocs_median_frame"] = static_cast<double>(quantile(allocations, 0.5));
+    state.counters["allocating_pct"] = 100.0 * static_cast<double>(allocating_frames) / frames;
 }
-void BM_StageOne(benchmark::State& state) { run_stage(state, "stage1", static_cast<int>(state.range(0))); }
-BENCHMARK(BM_StageOne)->Arg(1)->Arg(10)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
-// The desert's armoured force: 140 targets as the stage has them.
-void BM_StageSixteen(benchmark::State& state) { run_stage(state, "stage16", 1); }
-BENCHMARK(BM_StageSixteen)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+#define STAGE_ROW(name, ...)                                                    \
+    BENCHMARK_CAPTURE(run_stage, name, Row{__VA_ARGS__})                        \
+        ->Iterations(kMeasuredFrames)                                           \
+        ->Unit(benchmark::kMillisecond)
+
+STAGE_ROW(stage1_x1, "stage1", 1);
+STAGE_ROW(stage1_x10, "stage1", 10);
+STAGE_ROW(stage1_x50, "stage1", 50);
+STAGE_ROW(stage16, "stage16", 1);  // the desert's armoured force: 140 targets as laid out
+STAGE_ROW(stage16_1000, "stage16", 1, 1000);
+STAGE_ROW(stage1_unplayed, "stage1", 1, 0, false);  // no shots: targets on their routes only
 
 }  // namespace
 

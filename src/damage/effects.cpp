@@ -33,10 +33,13 @@ void release_smoke(engine::SceneObject& smoke, float seconds) {
 }
 
 void free_trailing_smoke(engine::SceneObject& own) {
-    std::vector<engine::SceneObject*> smoke;
-    for (engine::SceneObject* c : own.transform().children())
-        if (c->name() == "WhiteSmokeSmall") smoke.push_back(c);
-    for (engine::SceneObject* s : smoke) release_smoke(*s, 3);
+    // Each release takes the smoke out of the children, so the first one left is the next.
+    auto next = [&]() -> engine::SceneObject* {
+        for (engine::SceneObject* c : own.transform().children())
+            if (c->name() == "WhiteSmokeSmall") return c;
+        return nullptr;
+    };
+    while (engine::SceneObject* s = next()) release_smoke(*s, 3);
 }
 
 void hurt(engine::SceneObject& target, std::string_view tag) {
@@ -46,12 +49,42 @@ void hurt(engine::SceneObject& target, std::string_view tag) {
     }
 }
 
+namespace {
+
+// The blasts' lists of enemies, kept from blast to blast so that a blast allocates nothing
+// once they have grown; a blast set off inside another's damage gets a list of its own.
+struct BlastLists {
+    std::vector<std::vector<engine::SceneObject*>> lists;
+    size_t depth = 0;
+};
+
+// Holds a list for one blast, given back however the blast ends (a hook may throw).
+class BlastList {
+public:
+    explicit BlastList(BlastLists& b) : b_(b), mine_(b.depth++) {
+        if (b_.lists.size() <= mine_) b_.lists.resize(mine_ + 1);
+        b_.lists[mine_].clear();
+    }
+    ~BlastList() { --b_.depth; }
+    BlastList(const BlastList&) = delete;
+    BlastList& operator=(const BlastList&) = delete;
+    // By index each time: a nested blast may grow the lists and move this one.
+    std::vector<engine::SceneObject*>& get() { return b_.lists[mine_]; }
+
+private:
+    BlastLists& b_;
+    size_t mine_;
+};
+
+}  // namespace
+
 void soldier_blast(engine::SceneObject& own, float radius) {
     engine::World& world = own.world();
-    std::vector<engine::SceneObject*> enemies;
-    world.find_all_with_tag("Enemy", enemies);
+    BlastList enemies(world.service_or_make<BlastLists>());
+    world.find_all_with_tag("Enemy", enemies.get());
     const engine::Vec3 centre = own.transform().position();
-    for (engine::SceneObject* e : enemies) {
+    for (size_t i = 0; i < enemies.get().size(); ++i) {
+        engine::SceneObject* e = enemies.get()[i];
         if (!starts_with(e->name(), "Sarbaz") || !living_health(e)) continue;
         if (!(engine::distance(e->transform().position(), centre) < radius)) continue;
         e->transform().look_at(centre);

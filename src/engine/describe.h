@@ -235,6 +235,7 @@ struct TypeInfo {
     std::type_index cpp_type = std::type_index(typeid(void));
     std::vector<std::type_index> indexed_as;  // the class itself and any bases asked for
     Component* (*create)() = nullptr;
+    void (*recreate)(Component*) = nullptr;  // constructs a reused component anew in its memory
     std::function<void(Component&)> init;  // runs after construction (numbered variants)
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<OpInfo> ops;

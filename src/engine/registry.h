@@ -1,4 +1,5 @@
 #pragma once
+#include <new>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ Registry::Builder<T> Registry::add(std::string name) {
     static_assert(hooks::check<T>());
     TypeInfo& t = insert(std::move(name), std::type_index(typeid(T)));
     t.create = []() -> Component* { return new T(); };
+    t.recreate = [](Component* c) {
+        T* old = static_cast<T*>(c);
+        old->~T();
+        ::new (static_cast<void*>(old)) T();
+    };
     if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
         Describe<T> d(t);
         T::describe(d);

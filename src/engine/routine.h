@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/block_pool.h"
+
 namespace engine {
 
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, NextPhysicsStep, Until, Routine };
@@ -23,10 +25,14 @@ public:
         double wait_until = 0;  // in scaled or real seconds, by kind
         float wait_for = 0;     // seconds asked, turned into wait_until by the scheduler
         std::function<bool()> predicate;
-        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        std::shared_ptr<RoutineState> state = std::allocate_shared<RoutineState>(detail::BlockAllocator<RoutineState>());
         std::shared_ptr<RoutineState> awaited;          // a child routine this one waits for
         std::coroutine_handle<promise_type> child;      // handed to the scheduler to start
         std::exception_ptr error;
+
+        // Frames come from the block pool: routines start and end all through a stage.
+        static void* operator new(std::size_t size) { return detail::block_allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::block_free(p, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -67,6 +67,7 @@ World::~World() {
             if (SceneObject* o = root.get()) destroy_now(*o, RemoveReason::Quit);
     for (auto& [path, tpl] : templates_)
         if (auto* t = tpl.get()) destroy_now(*t, RemoveReason::Quit);
+    drop_all_pools();  // while the systems the pooled components knew are still here
     for (auto& r : routines_) end_routine(*r);
     routines_.clear();
     store_->commit_frame();
@@ -88,6 +89,10 @@ Component* World::component_at(Handle h) const {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::new_object(std::string name) {
+    return place_object(std::make_unique<SceneObject>(*this, std::move(name)));
+}
+
+SceneObject& World::place_object(std::unique_ptr<SceneObject> object) {
     uint32_t index;
     if (!free_objects_.empty()) {
         index = free_objects_.back();
@@ -97,7 +102,7 @@ SceneObject& World::new_object(std::string name) {
         object_slots_.emplace_back();
     }
     ObjectSlot& slot = object_slots_[index];
-    slot.object = std::make_unique<SceneObject>(*this, std::move(name));
+    slot.object = std::move(object);
     SceneObject& o = *slot.object;
     o.handle_ = Handle{index, slot.generation};
     o.seq_ = next_seq_++;
@@ -135,7 +140,8 @@ void erase_from(M& map, const std::string& key, V* value) {
     auto& v = it->second;
     auto pos = std::find(v.rbegin(), v.rend(), value);
     if (pos != v.rend()) v.erase(std::next(pos).base());
-    if (v.empty()) map.erase(it);
+    // An empty bucket stays: the next object of that name (the next copy of an effect) finds
+    // its place without a new entry.
 }
 
 // Keeps a bucket in creation order when an object is renamed or retagged.
@@ -239,6 +245,10 @@ Component* SceneObject::get_component(const TypeInfo& type) const {
 }
 
 Component* World::new_component(SceneObject& o, const TypeInfo& type) {
+    return place_component(std::unique_ptr<Component>(type.create()), o, type);
+}
+
+Component* World::place_component(std::unique_ptr<Component> component, SceneObject& o, const TypeInfo& type) {
     uint32_t index;
     if (!free_components_.empty()) {
         index = free_components_.back();
@@ -248,7 +258,7 @@ Component* World::new_component(SceneObject& o, const TypeInfo& type) {
         component_slots_.emplace_back();
     }
     ComponentSlot& slot = component_slots_[index];
-    slot.component.reset(type.create());
+    slot.component = std::move(component);
     Component* c = slot.component.get();
     c->object_ = &o;
     c->type_ = &type;
@@ -503,7 +513,7 @@ void World::destroy_now(SceneObject& o, RemoveReason reason) {
     std::erase(destroying_, &o);
     if (SceneObject* parent = o.transform_.parent_) std::erase(parent->transform_.children_, &o);
     else if (o.in_world_ && !o.is_template_) std::erase(roots_, &o);
-    for (size_t i = dying_.size(); i-- > first;) free_object(*dying_[i]);
+    release_dying(first, reason);
     dying_.resize(first);
 }
 
@@ -523,21 +533,28 @@ void World::spare(SceneObject& o) {
 }
 
 void World::free_object(SceneObject& o) {
+    if (o.is_template_) drop_pools_of(o);
+    for (Component* c : o.components_) forget_component(c, o.in_world_ && !o.is_template_);
+    o.components_.clear();
+    release_object(o);
+}
+
+std::unique_ptr<SceneObject> World::release_object(SceneObject& o) {
     if (o.in_world_ && !o.is_template_) {
         --live_objects_;
         erase_from<SceneObject>(by_name_.map, o.name_, &o);
         erase_from<SceneObject>(by_tag_.map, o.tag_, &o);
     }
-    for (Component* c : o.components_) forget_component(c, o.in_world_ && !o.is_template_);
-    o.components_.clear();
+    if (o.handle_.index < copy_sources_.size()) copy_sources_[o.handle_.index] = {};
     ObjectSlot& slot = object_slots_[o.handle_.index];
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     free_objects_.push_back(o.handle_.index);
-    slot.object.reset();
+    o.handle_ = {};  // out of the world: a pooled object is told from a live one by this
+    return std::move(slot.object);
 }
 
-void World::forget_component(Component* c, bool indexed) {
+std::unique_ptr<Component> World::forget_component(Component* c, bool indexed) {
     const TypeInfo& t = *c->type_;
     auto drop = [c](std::vector<Component*>& v) {
         auto pos = std::find(v.rbegin(), v.rend(), c);
@@ -558,7 +575,7 @@ void World::forget_component(Component* c, bool indexed) {
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     free_components_.push_back(c->handle_.index);
-    slot.component.reset();  // deletes c
+    return std::move(slot.component);  // deleted by the caller unless kept
 }
 
 void World::HookList::compact() {

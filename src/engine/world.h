@@ -198,10 +198,33 @@ private:
     bool in_dying_tree(const SceneObject& o) const;
     void spare(SceneObject& o);
     void free_object(SceneObject& o);
-    void forget_component(Component* c, bool indexed);
+    std::unique_ptr<SceneObject> release_object(SceneObject& o);  // out of its slot and indexes, not deleted
+    std::unique_ptr<Component> forget_component(Component* c, bool indexed);  // the caller keeps or drops it
+    SceneObject& place_object(std::unique_ptr<SceneObject> o);
+    Component* place_component(std::unique_ptr<Component> c, SceneObject& o, const TypeInfo& type);
     void load_build_list();
     // Copies a tree without attaching it: nothing runs until the copies are attached.
-    SceneObject& copy_tree(SceneObject& source, std::vector<SceneObject*>& copies);
+    // With `reuse`, the objects and components of a removed copy of `source` are made
+    // anew in their old memory instead of new ones.
+    struct PooledTree;
+    SceneObject& copy_tree(SceneObject& source, std::vector<SceneObject*>& copies, PooledTree* reuse = nullptr);
+
+    // copies of templates kept for reuse (copy_pool.cpp)
+    struct PooledTree {
+        std::vector<SceneObject*> objects;    // a kept copy's tree in pre-order
+        std::vector<Component*> components;  // object by object, in order
+        size_t next_object = 0, next_component = 0;  // taken so far while reviving
+    };
+    static bool same_shape(const SceneObject& tpl, const SceneObject& copy);
+    void note_copy(SceneObject& root, const SceneObject& source);
+    void release_dying(size_t first, RemoveReason reason);  // frees or pools dying_[first...]
+    bool pool_copy(SceneObject& root);
+    PooledTree* take_pooled(const SceneObject& tpl);
+    SceneObject& revive_object(PooledTree& tree, const SceneObject& source, bool root);
+    Component* revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type);
+    void drop_pools_of(const SceneObject& tpl);
+    void drop_all_pools();
+    static void delete_pooled(SceneObject* root);
     void commit_staged(const std::vector<SceneObject*>& staged);
     void discard_staged(const std::vector<SceneObject*>& staged);
     void process_removals();
@@ -248,6 +271,9 @@ private:
     std::vector<DelayedRemoval> delayed_removals_;
     std::vector<SceneObject*> destroying_;  // roots of removals in progress
     std::vector<SceneObject*> dying_;       // their trees (a stack)
+    std::vector<Handle> copy_sources_;      // by object slot: the template a copy's root came from
+    // By the template's handle: roots of kept copies, each owning its tree.
+    std::unordered_map<uint64_t, std::vector<SceneObject*>> copy_pools_;
 
     struct RoutineEntry {
         uint64_t id = 0;

@@ -44,7 +44,7 @@ Ref<SceneObject> World::instantiate(const Ref<SceneObject>& source, SceneObject*
     return instantiate(source, src->transform().position(), src->transform().rotation(), parent);
 }
 
-SceneObject& World::copy_tree(SceneObject& source, std::vector<SceneObject*>& copies) {
+SceneObject& World::copy_tree(SceneObject& source, std::vector<SceneObject*>& copies, PooledTree* reuse) {
     SceneObject* src = &source;
     thread_local std::vector<SceneObject*> tree;
     thread_local std::vector<size_t> parents;
@@ -60,7 +60,8 @@ SceneObject& World::copy_tree(SceneObject& source, std::vector<SceneObject*>& co
     // Objects, parented like the source tree; the root is placed by the caller.
     for (size_t i = 0; i < tree.size(); ++i) {
         SceneObject* s = tree[i];
-        SceneObject& c = new_object(s == src ? s->name() + "(Clone)" : s->name());
+        SceneObject& c = reuse ? revive_object(*reuse, *s, s == src)
+                               : new_object(s == src ? s->name() + "(Clone)" : s->name());
         c.tag_ = s->tag_;
         c.layer_ = s->layer_;
         c.active_self_ = s->active_self_;
@@ -79,14 +80,18 @@ SceneObject& World::copy_tree(SceneObject& source, std::vector<SceneObject*>& co
     for (size_t i = 0; i < tree.size(); ++i)
         for (Component* sc : tree[i]->components_) {
             if (sc->removed_) continue;
-            Component* cc = new_component(*copies[i], *sc->type_);
+            Component* cc = reuse ? revive_component(*reuse, *copies[i], *sc->type_)
+                                  : new_component(*copies[i], *sc->type_);
             cc->enabled_ = sc->enabled_;
             remap.components.emplace_back(sc, cc);
         }
     remap.sort();
     for (auto& [sc, cc] : remap.components)
         for (const auto& f : sc->type_->fields) f->copy(*cc, *sc, remap);
-
+    if (reuse) {
+        reuse->objects.clear();  // all taken; the room stays for the next copy pooled
+        reuse->components.clear();
+    }
     return *copies.front();
 }
 
@@ -94,8 +99,10 @@ Ref<SceneObject> World::instantiate(const Ref<SceneObject>& source, Vec3 positio
                                     SceneObject* parent) {
     SceneObject* src = source.get();
     if (!src) return {};
-    std::vector<SceneObject*> copies;
-    SceneObject& root = copy_tree(*src, copies);
+    // Nothing runs between the copy and the loop below, so one list serves every copy.
+    thread_local std::vector<SceneObject*> copies;
+    SceneObject& root = copy_tree(*src, copies, src->is_template_ ? take_pooled(*src) : nullptr);
+    note_copy(root, *src);
     if (parent) {
         for (SceneObject* c : copies) c->persistent_ = parent->persistent_;
         root.transform_.parent_ = parent;

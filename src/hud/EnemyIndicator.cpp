@@ -64,7 +64,7 @@ void put_arrow(engine::SceneObject& arrow, engine::Vec2 at, float degrees) {
 
 EnemyIndicator::Indicator& EnemyIndicator::indicator_for(engine::SceneObject& enemy) {
     const auto [at, added] = index_.try_emplace(enemy.creation_order(), indicators.size());
-    if (added) indicators.push_back({engine::Ref<engine::SceneObject>(&enemy), {}, 0});
+    if (added) indicators.push_back({engine::Ref<engine::SceneObject>(&enemy), {}, 0, enemy.creation_order()});
     return indicators[at->second];
 }
 
@@ -100,22 +100,29 @@ void EnemyIndicator::on_frame() {
 }
 
 // Arrows of enemies that are gone go with them; those of enemies that left the list
-// are hidden until they come back.
+// are hidden until they come back. A gone enemy's place is taken by the last indicator,
+// so the index changes by two entries, not all of them.
 void EnemyIndicator::drop_stale(uint64_t frame) {
-    const size_t dropped = std::erase_if(indicators, [&](Indicator& i) {
-        if (i.seen == frame && i.enemy) return false;
+    for (size_t k = 0; k < indicators.size();) {
+        Indicator& i = indicators[k];
+        if (i.seen == frame && i.enemy) {
+            ++k;
+            continue;
+        }
         engine::SceneObject* arrow = i.arrow.get();
         if (i.enemy) {
             if (arrow) arrow->set_active(false);
-            return false;
+            ++k;
+            continue;
         }
         if (arrow) world().remove(*arrow);
-        return true;
-    });
-    if (dropped == 0) return;
-    index_.clear();
-    for (size_t k = 0; k < indicators.size(); ++k)
-        if (engine::SceneObject* enemy = indicators[k].enemy.get()) index_.emplace(enemy->creation_order(), k);
+        index_.erase(i.key);
+        if (k + 1 < indicators.size()) {
+            i = std::move(indicators.back());
+            index_[i.key] = k;
+        }
+        indicators.pop_back();
+    }
 }
 
 }  // namespace hud

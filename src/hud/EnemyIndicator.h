@@ -35,6 +35,7 @@ public:
         engine::Ref<engine::SceneObject> enemy;
         engine::Ref<engine::SceneObject> arrow;
         uint64_t seen = 0;  // the last frame the enemy was in the list
+        uint64_t key = 0;   // the enemy's creation order: its entry in the index
     };
     std::vector<Indicator> indicators;
 

@@ -148,6 +148,42 @@ TEST_F(IndicatorTest, ArrowsOfRemovedEnemiesGoThoseThatLeaveTheListHide) {
     EXPECT_TRUE(left_arrow->active_self());
 }
 
+// Deaths in any order: each enemy left keeps its own arrow, still pointing at it.
+TEST_F(IndicatorTest, EnemiesLeftKeepTheirArrowsWhateverDiesFirst) {
+    const engine::Vec3 places[] = {{500, 0, 50}, {-500, 0, 50}, {0, 400, 50}, {0, -400, 50}, {500, 400, 50}};
+    std::vector<engine::SceneObject*> enemies;
+    for (int k = 0; k < 5; ++k) enemies.push_back(&registered("E" + std::to_string(k), places[k]));
+    world.step();
+    std::vector<engine::Ref<engine::SceneObject>> arrows;
+    std::vector<engine::Vec2> at(5), up(5);
+    for (int k = 0; k < 5; ++k) {
+        arrows.push_back(arrow_of(*enemies[k])->ref());
+        read(*arrows[k], at[k], up[k]);
+    }
+    world.remove(*enemies[0]);  // the first, then the last, then one in the middle
+    world.step();
+    world.remove(*enemies[4]);
+    world.step();
+    world.remove(*enemies[2]);
+    world.step(2);
+    ASSERT_EQ(ind->indicators.size(), 2u);
+    for (int k : {1, 3}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(arrows[k]);
+        EXPECT_EQ(arrow_of(*enemies[k]), arrows[k].get());
+        engine::Vec2 now_at, now_up;
+        read(*arrows[k], now_at, now_up);
+        EXPECT_NEAR(now_at.x, at[k].x, 0.01f);
+        EXPECT_NEAR(now_at.y, at[k].y, 0.01f);
+    }
+    for (int k : {0, 2, 4}) EXPECT_FALSE(arrows[k]);
+    engine::SceneObject& late = registered("Late", {-500, 400, 50});  // a newcomer gets an arrow of its own
+    world.step();
+    ASSERT_EQ(ind->indicators.size(), 3u);
+    EXPECT_NE(arrow_of(late), arrows[1].get());
+    EXPECT_NE(arrow_of(late), arrows[3].get());
+}
+
 TEST_F(IndicatorTest, TheSharedListFollowsEachEnemysRegistrar) {
     engine::SceneObject& e = enemy("Tank", {0, 0, 10});
     world.add<mission::EnemyAutoRegister>(e);
