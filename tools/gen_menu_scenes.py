@@ -115,8 +115,8 @@ def button(name, label, pos, clicks, size=None, color=None, font=None, interacta
     return instance("menu_button", name, {"": root, "Label": {"RtlText": label_fields}}, **extra)
 
 
-def canvas(children):
-    return obj("Canvas", [{"type": "Canvas"}], [image("Background", "ui_background", [1, 1, 1, 1], stretch=True,
+def canvas(children, **fields):
+    return obj("Canvas", [{"type": "Canvas", **fields}], [image("Background", "ui_background", [1, 1, 1, 1], stretch=True,
                                                       raycast_target=False)] + children, layer="UI")
 
 
@@ -190,9 +190,17 @@ def templates():
                                           {"type": "Button", "on_click": []}],
                            [obj("Label", [rect(stretch=True, inset=8), rtl("بازگشت", BUTTON_TEXT)])],
                            layer="UI")
+    # A settings switch: the box with its tick on the right, the label to its left.
+    switch = obj("SettingToggle", [rect((0, 0), (320, 54)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
+                                   {"type": "Toggle", "is_on": False, "graphic": "Box/Tick", "on_value_changed": []}],
+                 [obj("Box", [rect((128, 0), (42, 42)), {"type": "Image", "sprite": "white", "color": [0.08, 0.1, 0.07, 1],
+                                                          "raycast_target": False}],
+                      [obj("Tick", [rect(stretch=True), {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1],
+                                                         "raycast_target": False}])]),
+                  obj("Label", [rect((-28, 0), (236, 46)), rtl("", BUTTON_TEXT, align=RIGHT)])], layer="UI")
     manager = obj("WeaponeList", [{"type": "weaponeCounter", **FIRST_RUN}])
     return {"stock_manager": manager, "menu_button": menu_button, "stage_button": stage_button, "level_button": level_button, "upgrade_bar": bar, "offer": offer,
-            "back_button": placeholder_back}
+            "back_button": placeholder_back, "setting_toggle": switch}
 
 
 # ---------------------------------------------------------------- texture recipes
@@ -479,9 +487,62 @@ ABOUT = [
 ]
 
 
+# The quality toggles from the highest level down: object (and GraphicSetting field), label
+# and the choice its change calls.
+QUALITY = [("GVerybala", "خیلی بالا", "Check_Graphic_Very_bala"), ("GAli", "عالی", "check_graphic_Ali"),
+           ("GBala", "بالا", "check_graphic_bala"), ("Gmotavaset", "متوسط", "check_graphic_motavaset"),
+           ("GPaeen", "پایین", "check_graphic_Paeen"), ("GVeryPaeen", "خیلی پایین", "Check_Graphic_Very_paeen")]
+SETTINGS_PANEL = "Canvas/Panel"
+
+
+def setting_toggle(name, label, pos, changes, is_on=False, components=()):
+    o = instance("setting_toggle", name, {"": {"RectTransform": {"anchored_position": list(pos)},
+                                              "Toggle": {"is_on": is_on, "on_value_changed": changes}},
+                                         "Label": {"RtlText": {"text": label}}})
+    if components:
+        o["components"] = list(components)
+    return o
+
+
+def graphic_setting():
+    """Quality toggles on the right, volume and vibration on the left, all inside the panel
+    that the safe area fits; the level list of the immediate-mode GUI at the top left."""
+    quality = [setting_toggle(name, label, (0, 150 - i * 64), [call("Settings", op, component="GraphicSetting")])
+               for i, (name, label, op) in enumerate(QUALITY)]
+    slider = obj("VolumeSlider", [rect((0, 20), (360, 30)),
+                                  {"type": "Image", "sprite": "white", "color": [0.08, 0.1, 0.07, 1]},
+                                  {"type": "Slider", "value": 1, "fill_rect": f"{SETTINGS_PANEL}/Sound/VolumeSlider/Fill",
+                                   "handle_rect": f"{SETTINGS_PANEL}/Sound/VolumeSlider/Handle"}],
+                 [obj("Fill", [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+                               {"type": "Image", "sprite": "white", "color": ACCENT, "raycast_target": False}]),
+                  obj("Handle", [{"type": "RectTransform", "anchor_min": [1, 0.5], "anchor_max": [1, 0.5],
+                                  "size_delta": [26, 48]},
+                                 {"type": "Image", "sprite": "ui_button", "color": TEXT, "raycast_target": False}])])
+    sound = obj("Sound", [rect((-300, 60), (420, 300))], [
+        text("Heading", "صدای بازی", (0, 80), (400, 50), HEADING, ACCENT), slider,
+        setting_toggle("Vibrate", "لرزش گوشی", (0, -90), [], is_on=True, components=[{"type": "VibrateSetting"}])])
+    panel = obj("Panel", [rect(stretch=True), {"type": "SafeAreaFitter"}], [
+        text("Title", "تنظیمات گرافیک", (0, 300), (800, 70), TITLE - 8, ACCENT),
+        text("Caption", "کیفیت تصویر، صدا و لرزش را به دلخواه خود تنظیم کنید", (-260, 232), (760, 40), SMALL, MUTED),
+        obj("Quality", [rect((320, 40), (340, 420))],
+            [text("Heading", "کیفیت گرافیک", (0, 215), (340, 50), HEADING, ACCENT)] + quality),
+        sound,
+        button("Btn_back", "بازگشت به منو", (0, -300),
+               [call("Menu", "Btn_main_munu_in_Stages", component="NewBehaviourScript1")])])
+    settings = obj("Settings", [
+        {"type": "GraphicSetting", **{name: f"{SETTINGS_PANEL}/Quality/{name}" for name, _, _ in QUALITY},
+         "Checked_Tick_Ali": False},
+        {"type": "MasterVolumeControl", "volumeSlider": f"{SETTINGS_PANEL}/Sound/VolumeSlider"},
+        {"type": "moveTextInGraphicSetting", "TextRight2Left": f"{SETTINGS_PANEL}/Caption"}])
+    # Heights fit on every landscape screen: the wide ones add room at the sides.
+    return scene("GraphicSetting", [overlay(), menu_component(), settings,
+                                    canvas([panel], match_width_or_height=1)])
+
+
 def startup():
     return scene("Startup", [stock_manager(), canvas([text("LoadingText", "Loading...", (0, 0), (600, 80), HEADING, ACCENT)]),
-                             obj("Loader", [{"type": "load_loading", "loadingText": "Canvas/LoadingText"}])])
+                             obj("Loader", [{"type": "load_loading", "loadingText": "Canvas/LoadingText"},
+                                            {"type": "SetQualityGraphic"}])])
 
 
 def splash():
@@ -586,8 +647,7 @@ def all_scenes():
         "sazandegan": page("sazandegan", "سازندگان", CREDITS),
         "about_us": page("about_us", "درباره ما", ABOUT),
         "Pause_scene": page("Pause_scene", "توقف", ["بازی متوقف شده است.", "برای ادامه به منو بازگردید."]),
-        "GraphicSetting": page("GraphicSetting", "تنظیمات گرافیک",
-                               ["کیفیت گرافیک در نسخه‌ای دیگر اینجا انتخاب می‌شود."]),
+        "GraphicSetting": graphic_setting(),
         "Anti Missile": scene("Anti Missile", [canvas([text("Title", "Anti Missile", (0, 0), (600, 80), HEADING)])]),
         "stage_list_12": twelve_list(),
         "stage_list_9": nine_list(),

@@ -39,10 +39,14 @@ ParseResult parse_options(int argc, const char* const* argv) {
                        ->check(CLI::ExistingFile);
     std::string size;
     auto* size_opt = cli.add_option("--size", size, "Window or screenshot size, WxH (default 1280x720)");
+    std::string safe_area;
+    auto* safe_opt = cli.add_option("--safe-area", safe_area,
+                                    "The screen's safe area, X,Y,W,H in pixels from the top left (a notch or "
+                                    "rounded corners outside it); the whole screen by default");
     campaign->excludes(cli.get_option("--scene"));
     record->excludes(cli.get_option("--screenshot"));
     replay->excludes(record)->excludes(autoplay)->excludes(cli.get_option("--scene"))->excludes(seed)
-        ->excludes(size_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"));
+        ->excludes(size_opt)->excludes(safe_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"));
     try {
         cli.parse(argc, argv);
         if (frames->count()) o.frames = frames->as<long>();
@@ -57,6 +61,16 @@ ParseResult parse_options(int argc, const char* const* argv) {
                 throw CLI::ValidationError("--size", "expected WxH between 16x16 and 8192x8192, got " + size);
             o.width = w;
             o.height = h;
+        }
+        if (safe_opt->count()) {
+            std::array<int, 4> a{};
+            char extra = 0;
+            if (std::sscanf(safe_area.c_str(), "%d,%d,%d,%d%c", &a[0], &a[1], &a[2], &a[3], &extra) != 4 || a[0] < 0 ||
+                a[1] < 0 || a[2] <= 0 || a[3] <= 0 || a[2] > o.width - a[0] || a[3] > o.height - a[1])
+                throw CLI::ValidationError("--safe-area", "expected X,Y,W,H inside the " + std::to_string(o.width) +
+                                                              "x" + std::to_string(o.height) + " screen, got " +
+                                                              safe_area);
+            o.safe_area = a;
         }
     } catch (const CLI::CallForHelp& e) {
         r.exit_code = cli.exit(e);

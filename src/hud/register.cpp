@@ -2,10 +2,17 @@
 #include "hud/AudioManager.h"
 #include "hud/CircleFillUI.h"
 #include "hud/EnemyIndicator.h"
+#include "hud/GraphicSetting.h"
+#include "hud/MasterVolumeControl.h"
 #include "hud/OrvelDrawRadar.h"
+#include "hud/PreventSleep.h"
 #include "hud/Radar.h"
+#include "hud/SafeAreaFitter.h"
+#include "hud/SetQualityGraphic.h"
 #include "hud/TargetIconHider.h"
+#include "hud/VibrateSetting.h"
 #include "hud/hudManage.h"
+#include "hud/moveTextInGraphicSetting.h"
 #include "hud/warningAudioBlinker.h"
 
 namespace hud {
@@ -22,6 +29,15 @@ void register_components() {
     registry().add<CircleFillUI>("CircleFillUI");
     registry().add<TargetIconHider>("TargetIconHider");
     registry().add<hudManage>("hudManage");
+    // Settings: quality, volume, vibration, screen sleep and the safe area.
+    registry().add<GraphicSetting>("GraphicSetting");
+    registry().add<testQuality>("testQuality");
+    registry().add<SetQualityGraphic>("SetQualityGraphic");
+    registry().add<VibrateSetting>("VibrateSetting");
+    registry().add<MasterVolumeControl>("MasterVolumeControl");
+    registry().add<PreventSleep>("PreventSleep");
+    registry().add<SafeAreaFitter>("SafeAreaFitter");
+    registry().add<moveTextInGraphicSetting>("moveTextInGraphicSetting");
 }
 
 }  // namespace hud
