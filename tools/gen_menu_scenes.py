@@ -480,11 +480,6 @@ CREDITS = [
     "آزمون و بازخورد: بازیکنان نخستین نسخه‌ها",
     "با سپاس از همه کسانی که بازی را آزمودند.",
 ]
-ABOUT = [
-    "سپر یک بازی اکشن نظامی تک‌نفره است.",
-    "در ۲۸ مرحله با بالگرد، جنگنده، کشتی، تانک و سرباز دشمن روبه‌رو می‌شوید.",
-    "نظرها و پیشنهادهای خود را از راه صفحه بازی در بازار برای ما بفرستید.",
-]
 
 
 # The quality toggles from the highest level down: object (and GraphicSetting field), label
@@ -537,6 +532,25 @@ def graphic_setting():
     # Heights fit on every landscape screen: the wide ones add room at the sides.
     return scene("GraphicSetting", [overlay(), menu_component(), settings,
                                     canvas([panel], match_width_or_height=1)])
+
+
+def credits():
+    """The makers' names scroll up through a window below the title, from under its bottom edge."""
+    names = text("matnSazandegan", "\n".join(CREDITS), (0, -430), (1100, 52 * len(CREDITS)), BODY, TEXT)
+    window = obj("CreditsWindow", [rect((0, -20), (1120, 480)), {"type": "Image", "sprite": "white", "color": [0, 0, 0, 0.2]},
+                                   {"type": "Mask", "show_mask_graphic": True}], [names])
+    scroller = obj("Credits", [{"type": "ScrollSazandegan", "matnSazandegan": "Canvas/CreditsWindow/matnSazandegan",
+                                "speedup": 30}])
+    screen = page("sazandegan", "سازندگان", [], [window])
+    screen["objects"].append(scroller)
+    return screen
+
+
+def about_us():
+    """The makers' message, typed one sentence a line."""
+    message = obj("Message", [rect((0, -10), (1120, 460)), rtl("", BODY, TEXT, 2),  # from the top right down
+                              {"type": "farsiWriterWithSound3", "typingSpeed": 0.04, "waitTime": 0.5}])
+    return page("about_us", "درباره ما", [], [message])
 
 
 def startup():
@@ -644,8 +658,8 @@ def all_scenes():
         "StageBuy_Final": stage_buy("StageBuy_Final"),
         "stages_UI": stages_ui(),
         "rahnama": page("rahnama", "راهنما", HELP),
-        "sazandegan": page("sazandegan", "سازندگان", CREDITS),
-        "about_us": page("about_us", "درباره ما", ABOUT),
+        "sazandegan": credits(),
+        "about_us": about_us(),
         "Pause_scene": page("Pause_scene", "توقف", ["بازی متوقف شده است.", "برای ادامه به منو بازگردید."]),
         "GraphicSetting": graphic_setting(),
         "Anti Missile": scene("Anti Missile", [canvas([text("Title", "Anti Missile", (0, 0), (600, 80), HEADING)])]),

@@ -258,3 +258,29 @@ TEST_F(Typewriters, DelayedActivationsCountGameTime) {
 
 }  // namespace
 }  // namespace hud::test
+
+namespace hud::test {
+namespace {
+
+// Where the player meets them: the about page types the message, the credits scroll.
+TEST_F(Typewriters, TheAboutPageTypesTheMessageAndTheCreditsScroll) {
+    world.load_scene_now("about_us");
+    world.step();
+    auto* message = world.object("Message").get_component<platform::RtlText>();
+    world.step_seconds(2);
+    const size_t early = letters(message->text());
+    EXPECT_GT(early, 10u);
+    world.step_seconds(30);
+    EXPECT_EQ(message->text(), farsiWriterWithSound3::AddSingleNewLineAfterDot(farsiWriterWithSound3::kMessage));
+
+    world.load_scene_now("sazandegan");
+    world.step();
+    auto* credits = world.object("matnSazandegan").get_component<engine::RectTransform>();
+    const float y = credits->anchored_position.y;
+    world.step_seconds(10);
+    EXPECT_NEAR(credits->anchored_position.y - y, 300, 3);
+    EXPECT_NE(world.object("matnSazandegan").get_component<platform::RtlText>()->text().find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hud::test
