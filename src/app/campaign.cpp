@@ -230,6 +230,36 @@ void Campaign::finish_stage_line() {
 
 // ---------------------------------------------------------------- the steps
 
+CampaignScript Campaign::pass_tutorial() {
+    constexpr int kSteps = 4;
+    double since = world_.time().real_time();
+    auto waited = [&](double limit) { return world_.time().real_time() - since > limit; };
+    const std::string start = "TutorialWelcome/Btn_StartTutorial";
+    while (!visible(start)) {
+        if (waited(kSceneWaitSeconds)) stop("the tutorial's start button did not come", true);
+        co_await Frames{1};
+    }
+    co_await click(start);
+    for (int n = 1; n <= kSteps; ++n) {
+        // The continue shows once it is typed; it is pressed when its text holds still.
+        const std::string next = join("Tutorial/Text_edame", std::to_string(n));
+        since = world_.time().real_time();
+        std::string says;
+        for (int still = 0; still < kReadFrames;) {
+            if (waited(kTypingWaitSeconds)) stop("the tutorial's continue " + std::to_string(n) + " did not show", true);
+            co_await Frames{1};
+            const engine::SceneObject* o = at(next);
+            const auto* text = o ? o->get_component<engine::Text>() : nullptr;
+            const std::string now = text && text->is_active_and_enabled() ? shown(next) : std::string();
+            still = !now.empty() && now == says ? still + 1 : 0;
+            says = now;
+        }
+        co_await click(next);
+    }
+    if (world_.time().scale() != 1) stop("the tutorial's last continue did not resume the stage", true);
+    std::printf("campaign: stage %d: passed the tutorial's %d steps\n", stage_, kSteps);
+}
+
 CampaignScript Campaign::visit_settings() {
     const std::string panel = "Canvas/Panel";
     const std::string level = panel + "/Quality/Gmotavaset", slider = panel + "/Sound/VolumeSlider",
@@ -384,6 +414,10 @@ CampaignScript Campaign::run() {
                         kLauncherPosition);
         }
         if (kind != kLauncherPosition) stop("stage " + n + ": no mode for this player kind yet (" + kind + ")", false);
+        if (world_.find("Tutorial")) {
+            side_.emplace(pass_tutorial());
+            co_await Frames{1};
+        }
         results_.find(world_);
         player_.emplace(world_, how_);
         co_await Frames{1};  // the stage's first frame fills the head-up counts

@@ -96,6 +96,8 @@ private:
     // Once, from the main menu: a level ticked, the volume moved, vibration off and on,
     // and back to the menu, each checked on the screen.
     CampaignScript visit_settings();
+    // A stage with a tutorial: its start button, then every continue once its text is typed.
+    CampaignScript pass_tutorial();
     Frames click(const std::string& path) { return tap_at(path, engine::Vec2(0.5f)); }
     // A tap at a point of the widget given as fractions of its rect from the top left.
     Frames tap_at(const std::string& path, engine::Vec2 fraction);
