@@ -12,7 +12,9 @@ struct TypeInfo;
 // Base of every behaviour. Hooks are plain public member functions a type may define
 // (on_create, on_enable, on_disable, on_start, on_frame, on_late_frame, on_physics_step,
 // on_gui(Gui&), on_contact_*(const Contact&), on_trigger_*(Collider&), their 2D twins,
-// on_pointer_down(const PointerEvent&), on_removed(RemoveReason)); registration finds them.
+// on_pointer_down(const PointerEvent&), on_removed(RemoveReason)); registration finds them,
+// and refuses to compile a hidden hook, one with other parameters, or a name that only
+// looks like a hook (hooks.h).
 class Component {
 public:
     Component() = default;
@@ -55,6 +57,7 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     bool removed_ = false;
+    bool removal_hooks_ran_ = false;  // on_disable / on_removed of a removal ran
 };
 
 template <class T> T* SceneObject::get_component() const {

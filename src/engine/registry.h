@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/describe.h"
+#include "engine/hooks.h"
 
 namespace engine {
 
 // Component types by name. Registration detects which hooks a type defines, so its
-// instances go only into those hook lists.
+// instances go only into those hook lists, and fails to compile for a member that looks
+// like a hook the engine would never call (hooks.h).
 class Registry {
 public:
     template <class T>
@@ -55,50 +57,51 @@ Registry& registry();
 template <class T>
 Registry::Builder<T> Registry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    static_assert(hooks::check<T>());
     TypeInfo& t = insert(std::move(name), std::type_index(typeid(T)));
     t.create = []() -> Component* { return new T(); };
     if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
         Describe<T> d(t);
         T::describe(d);
     }
-    if constexpr (requires(T& x) { x.on_create(); }) t.on_create = [](Component* c) { static_cast<T*>(c)->on_create(); };
-    if constexpr (requires(T& x) { x.on_enable(); }) t.on_enable = [](Component* c) { static_cast<T*>(c)->on_enable(); };
-    if constexpr (requires(T& x) { x.on_disable(); }) t.on_disable = [](Component* c) { static_cast<T*>(c)->on_disable(); };
-    if constexpr (requires(T& x) { x.on_start(); }) t.on_start = [](Component* c) { static_cast<T*>(c)->on_start(); };
-    if constexpr (requires(T& x) { x.on_frame(); }) t.on_frame = [](Component* c) { static_cast<T*>(c)->on_frame(); };
-    if constexpr (requires(T& x) { x.on_late_frame(); })
+    if constexpr (hooks::callable_on_create<T>) t.on_create = [](Component* c) { static_cast<T*>(c)->on_create(); };
+    if constexpr (hooks::callable_on_enable<T>) t.on_enable = [](Component* c) { static_cast<T*>(c)->on_enable(); };
+    if constexpr (hooks::callable_on_disable<T>) t.on_disable = [](Component* c) { static_cast<T*>(c)->on_disable(); };
+    if constexpr (hooks::callable_on_start<T>) t.on_start = [](Component* c) { static_cast<T*>(c)->on_start(); };
+    if constexpr (hooks::callable_on_frame<T>) t.on_frame = [](Component* c) { static_cast<T*>(c)->on_frame(); };
+    if constexpr (hooks::callable_on_late_frame<T>)
         t.on_late_frame = [](Component* c) { static_cast<T*>(c)->on_late_frame(); };
-    if constexpr (requires(T& x) { x.on_physics_step(); })
+    if constexpr (hooks::callable_on_physics_step<T>)
         t.on_physics_step = [](Component* c) { static_cast<T*>(c)->on_physics_step(); };
-    if constexpr (requires(T& x, Gui& g) { x.on_gui(g); })
+    if constexpr (hooks::callable_on_gui<T>)
         t.on_gui = [](Component* c, Gui& g) { static_cast<T*>(c)->on_gui(g); };
-    if constexpr (requires(T& x, const Contact& k) { x.on_contact_enter(k); })
+    if constexpr (hooks::callable_on_contact_enter<T>)
         t.on_contact[0] = [](Component* c, const Contact& k) { static_cast<T*>(c)->on_contact_enter(k); };
-    if constexpr (requires(T& x, const Contact& k) { x.on_contact_stay(k); })
+    if constexpr (hooks::callable_on_contact_stay<T>)
         t.on_contact[1] = [](Component* c, const Contact& k) { static_cast<T*>(c)->on_contact_stay(k); };
-    if constexpr (requires(T& x, const Contact& k) { x.on_contact_exit(k); })
+    if constexpr (hooks::callable_on_contact_exit<T>)
         t.on_contact[2] = [](Component* c, const Contact& k) { static_cast<T*>(c)->on_contact_exit(k); };
-    if constexpr (requires(T& x, Collider& k) { x.on_trigger_enter(k); })
+    if constexpr (hooks::callable_on_trigger_enter<T>)
         t.on_trigger[0] = [](Component* c, Collider& k) { static_cast<T*>(c)->on_trigger_enter(k); };
-    if constexpr (requires(T& x, Collider& k) { x.on_trigger_stay(k); })
+    if constexpr (hooks::callable_on_trigger_stay<T>)
         t.on_trigger[1] = [](Component* c, Collider& k) { static_cast<T*>(c)->on_trigger_stay(k); };
-    if constexpr (requires(T& x, Collider& k) { x.on_trigger_exit(k); })
+    if constexpr (hooks::callable_on_trigger_exit<T>)
         t.on_trigger[2] = [](Component* c, Collider& k) { static_cast<T*>(c)->on_trigger_exit(k); };
-    if constexpr (requires(T& x, const Contact2D& k) { x.on_contact_enter_2d(k); })
+    if constexpr (hooks::callable_on_contact_enter_2d<T>)
         t.on_contact_2d[0] = [](Component* c, const Contact2D& k) { static_cast<T*>(c)->on_contact_enter_2d(k); };
-    if constexpr (requires(T& x, const Contact2D& k) { x.on_contact_stay_2d(k); })
+    if constexpr (hooks::callable_on_contact_stay_2d<T>)
         t.on_contact_2d[1] = [](Component* c, const Contact2D& k) { static_cast<T*>(c)->on_contact_stay_2d(k); };
-    if constexpr (requires(T& x, const Contact2D& k) { x.on_contact_exit_2d(k); })
+    if constexpr (hooks::callable_on_contact_exit_2d<T>)
         t.on_contact_2d[2] = [](Component* c, const Contact2D& k) { static_cast<T*>(c)->on_contact_exit_2d(k); };
-    if constexpr (requires(T& x, Collider2D& k) { x.on_trigger_enter_2d(k); })
+    if constexpr (hooks::callable_on_trigger_enter_2d<T>)
         t.on_trigger_2d[0] = [](Component* c, Collider2D& k) { static_cast<T*>(c)->on_trigger_enter_2d(k); };
-    if constexpr (requires(T& x, Collider2D& k) { x.on_trigger_stay_2d(k); })
+    if constexpr (hooks::callable_on_trigger_stay_2d<T>)
         t.on_trigger_2d[1] = [](Component* c, Collider2D& k) { static_cast<T*>(c)->on_trigger_stay_2d(k); };
-    if constexpr (requires(T& x, Collider2D& k) { x.on_trigger_exit_2d(k); })
+    if constexpr (hooks::callable_on_trigger_exit_2d<T>)
         t.on_trigger_2d[2] = [](Component* c, Collider2D& k) { static_cast<T*>(c)->on_trigger_exit_2d(k); };
-    if constexpr (requires(T& x, const PointerEvent& e) { x.on_pointer_down(e); })
+    if constexpr (hooks::callable_on_pointer_down<T>)
         t.on_pointer_down = [](Component* c, const PointerEvent& e) { static_cast<T*>(c)->on_pointer_down(e); };
-    if constexpr (requires(T& x, RemoveReason r) { x.on_removed(r); })
+    if constexpr (hooks::callable_on_removed<T>)
         t.on_removed = [](Component* c, RemoveReason r) { static_cast<T*>(c)->on_removed(r); };
     return Builder<T>(t);
 }

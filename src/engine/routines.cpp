@@ -10,6 +10,48 @@ RoutineHandle Component::start_routine(Routine routine) { return world().start_r
 void Component::stop_routine(RoutineHandle h) { world().stop_routine(h); }
 void Component::stop_all_routines() { world().stop_routines_of(*this); }
 
+void World::end_routine(RoutineEntry& e) {
+    if (!e.handle) return;
+    if (auto child = std::exchange(e.handle.promise().child, {})) child.destroy();  // never started
+    e.handle.destroy();
+    e.handle = {};
+    e.owner = nullptr;
+}
+
+void World::report_routine_error(RoutineEntry& e, Component* owner) {
+    auto& p = e.handle.promise();
+    if (!p.error) return;
+    try {
+        std::rethrow_exception(std::exchange(p.error, {}));
+    } catch (const std::exception& ex) {
+        report_hook_error(owner, "routine", ex.what());
+    } catch (...) {
+        report_hook_error(owner, "routine", "unknown error");
+    }
+}
+
+World::RoutineEntry* World::run_routine(size_t index, Component& owner) {
+    // Routines may start routines, and any of them may stop the others (deactivating the
+    // object, stop_all_routines): one that is running is only marked, and ends here once
+    // it yields. Entries live in unique_ptrs, so the pointer stays good while the list grows.
+    RoutineEntry* e = routines_[index].get();
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    report_routine_error(*e, &owner);
+    if (e->handle.done() || !e->owner) {
+        end_routine(*e);
+        return nullptr;
+    }
+    auto& p = e->handle.promise();
+    e->suspended_frame = time_.frames_ + (in_frame_ ? 1 : 0);
+    e->suspended_step = physics_steps_;
+    if (p.wait == WaitKind::Seconds) p.wait_until = time_.time_ + p.wait_for;
+    if (p.wait == WaitKind::RealSeconds) p.wait_until = time_.real_time_ + p.wait_for;
+    if (p.child) start_routine(owner, Routine(std::exchange(p.child, {})));
+    return e;
+}
+
 RoutineHandle World::start_routine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
@@ -23,68 +65,25 @@ RoutineHandle World::start_routine(Component& owner, Routine routine) {
     entry->handle = h;
     entry->owner = &owner;
     entry->object = owner.object_;
-    RoutineEntry* e = entry.get();
+    const RoutineHandle result{entry->id};
     routines_.push_back(std::move(entry));
-    RoutineHandle result{e->id};
-    // Runs at once up to its first wait, as a started routine does.
-    RoutineEntry* previous = running_routine_;
-    running_routine_ = e;
-    h.resume();
-    running_routine_ = previous;
-    // The vector may have grown while it ran: find the entry again by id.
-    for (auto& r : routines_)
-        if (r->id == result.id) {
-            e = r.get();
-            break;
-        }
-    if (!e->handle) return result;
-    auto& p = e->handle.promise();
-    if (p.error) {
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& ex) {
-            report_hook_error(&owner, "routine", ex.what());
-        } catch (...) {
-            report_hook_error(&owner, "routine", "unknown error");
-        }
-    }
-    if (e->handle.done()) {
-        e->handle.destroy();
-        e->handle = {};
-        return result;
-    }
-    e->suspended_frame = time_.frames_ + (in_frame_ ? 1 : 0);
-    e->suspended_step = physics_steps_;
-    if (p.wait == WaitKind::Seconds) p.wait_until = time_.time_ + p.wait_for;
-    if (p.wait == WaitKind::RealSeconds) p.wait_until = time_.real_time_ + p.wait_for;
-    if (p.child) {
-        Routine child(std::exchange(p.child, {}));
-        start_routine(owner, std::move(child));
-    }
+    run_routine(routines_.size() - 1, owner);  // at once up to its first wait
     return result;
+}
+
+void World::stop_entry(RoutineEntry& e) {
+    if (e.running) e.owner = nullptr;  // ends once it yields
+    else end_routine(e);
 }
 
 void World::stop_routine(RoutineHandle h) {
     for (auto& r : routines_)
-        if (r->id == h.id && r->handle && r.get() != running_routine_) {
-            r->handle.destroy();
-            r->handle = {};
-        } else if (r->id == h.id) {
-            r->owner = nullptr;  // the running routine ends once it suspends
-        }
+        if (r->id == h.id) stop_entry(*r);
 }
 
 void World::stop_routines_of(const Component& c) {
-    for (auto& r : routines_) {
-        if (r->owner != &c) continue;
-        if (r.get() == running_routine_) {
-            r->owner = nullptr;
-            continue;
-        }
-        if (r->handle) r->handle.destroy();
-        r->handle = {};
-        r->owner = nullptr;
-    }
+    for (auto& r : routines_)
+        if (r->owner == &c) stop_entry(*r);
 }
 
 void World::stop_routines_of_object(const SceneObject& o) {
@@ -113,37 +112,10 @@ void World::resume_routines(bool physics_step) {
             case WaitKind::Routine: due = !physics_step && (!p.awaited || p.awaited->done); break;
         }
         if (!due) continue;
-        Component* owner = e->owner;
         p.wait = WaitKind::None;
         p.predicate = nullptr;
         p.awaited.reset();
-        running_routine_ = e;
-        e->handle.resume();
-        running_routine_ = nullptr;
-        e = routines_[i].get();
-        auto& q = e->handle.promise();
-        if (q.error) {
-            try {
-                std::rethrow_exception(q.error);
-            } catch (const std::exception& ex) {
-                report_hook_error(owner, "routine", ex.what());
-            } catch (...) {
-                report_hook_error(owner, "routine", "unknown error");
-            }
-        }
-        if (e->handle.done() || !e->owner) {
-            e->handle.destroy();
-            e->handle = {};
-            continue;
-        }
-        e->suspended_frame = time_.frames_ + (in_frame_ ? 1 : 0);
-        e->suspended_step = physics_steps_;
-        if (q.wait == WaitKind::Seconds) q.wait_until = time_.time_ + q.wait_for;
-        if (q.wait == WaitKind::RealSeconds) q.wait_until = time_.real_time_ + q.wait_for;
-        if (q.child) {
-            Routine child(std::exchange(q.child, {}));
-            start_routine(*owner, std::move(child));
-        }
+        run_routine(i, *e->owner);
     }
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle; });
 }

@@ -550,8 +550,7 @@ void World::commit_staged(const std::vector<SceneObject*>& staged) {
         attach(*o);
         for (Component* c : o->components_) register_component(*c);
     }
-    for (SceneObject* o : staged)
-        if (!o->transform_.parent_) refresh_active(*o);
+    activate_staged(staged);
 }
 
 void World::discard_staged(const std::vector<SceneObject*>& staged) {
@@ -729,11 +728,15 @@ void World::activate_staged_scene() {
 }
 
 void World::unload_scene() {
+    // Again while removal hooks leave objects of the scene behind (one detaching a child).
     std::vector<Ref<SceneObject>> doomed;
-    for (SceneObject* r : roots_)
-        if (!r->persistent_) doomed.emplace_back(r);
-    for (auto& r : doomed)
-        if (SceneObject* o = r.get()) destroy_now(*o, RemoveReason::SceneUnload);
+    do {
+        doomed.clear();
+        for (SceneObject* r : roots_)
+            if (!r->persistent_) doomed.emplace_back(r);
+        for (auto& r : doomed)
+            if (SceneObject* o = r.get()) destroy_now(*o, RemoveReason::SceneUnload);
+    } while (!doomed.empty());
 }
 
 void World::load_scene_now(std::string_view name) {

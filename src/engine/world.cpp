@@ -61,9 +61,13 @@ int detail::new_service_slot() {
 
 World::~World() {
     quitting_ = true;
-    for (SceneObject* root : std::vector<SceneObject*>(roots_)) destroy_now(*root, RemoveReason::Quit);
+    // Removal hooks may leave objects behind as roots (one detaching a child): they go too.
+    while (!roots_.empty())
+        for (auto& root : std::vector<Ref<SceneObject>>(roots_.begin(), roots_.end()))
+            if (SceneObject* o = root.get()) destroy_now(*o, RemoveReason::Quit);
     for (auto& [path, tpl] : templates_)
         if (auto* t = tpl.get()) destroy_now(*t, RemoveReason::Quit);
+    for (auto& r : routines_) end_routine(*r);
     routines_.clear();
     store_->commit_frame();
     world_table()[id_] = nullptr;
@@ -202,6 +206,7 @@ void World::parent_changed(SceneObject& o, SceneObject* old_parent) {
     if (!old_parent && o.transform_.parent_) std::erase(roots_, &o);
     if (old_parent && !o.transform_.parent_) roots_.push_back(&o);
     refresh_active(o);
+    if (o.removal_pending_ && !in_dying_tree(o)) spare(o);
 }
 
 // ---------------------------------------------------------------- components
@@ -324,14 +329,47 @@ void World::set_active(SceneObject& o, bool active) {
     refresh_active(o);
 }
 
+bool World::should_be_active(const SceneObject& o) const {
+    const SceneObject* parent = o.transform_.parent_;
+    return o.active_self_ && o.in_world_ && !o.is_template_ && (!parent || parent->active_in_hierarchy_);
+}
+
 void World::refresh_active(SceneObject& o) {
-    SceneObject* parent = o.transform_.parent_;
-    bool now = o.active_self_ && o.in_world_ && !o.is_template_ && (!parent || parent->active_in_hierarchy_);
+    const bool now = should_be_active(o);
     if (now == o.active_in_hierarchy_) return;
-    o.active_in_hierarchy_ = now;
-    if (now) activate_components(o);
-    else deactivate_components(o);
+    if (now) {
+        const size_t first = activating_.size();
+        mark_active(o);
+        run_activations(first);
+        return;
+    }
+    o.active_in_hierarchy_ = false;
+    deactivate_components(o);
     for (size_t i = 0; i < o.transform_.children_.size(); ++i) refresh_active(*o.transform_.children_[i]);
+}
+
+void World::activate_staged(const std::vector<SceneObject*>& staged) {
+    const size_t first = activating_.size();
+    for (SceneObject* o : staged)
+        if (!o->transform_.parent_) mark_active(*o);
+    run_activations(first);
+}
+
+void World::mark_active(SceneObject& o) {
+    if (o.active_in_hierarchy_ || !should_be_active(o)) return;
+    o.active_in_hierarchy_ = true;
+    activating_.emplace_back(&o);
+    for (SceneObject* c : o.transform_.children_) mark_active(*c);
+}
+
+void World::run_activations(size_t first) {
+    // Hooks that switch on more objects stack theirs above ours and take them off again.
+    const size_t end = activating_.size();
+    for (size_t i = first; i < end; ++i) {
+        SceneObject* o = activating_[i].get();
+        if (o && o->active_in_hierarchy_) activate_components(*o);  // an earlier hook may have switched it off
+    }
+    activating_.resize(first);
 }
 
 void World::activate_components(SceneObject& o) {
@@ -357,7 +395,9 @@ void World::activate_components(SceneObject& o) {
 }
 
 void World::deactivate_components(SceneObject& o) {
-    for (Component* c : o.components_) {
+    // By index: an on_disable may add components.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i];
         if (c->enabled_hook_ran_) {
             c->enabled_hook_ran_ = false;
             call_hook(c, "on_disable", [&] {
@@ -393,7 +433,13 @@ void World::remove(SceneObject& o, float seconds) {
 void World::remove(Component& c) { component_removal_queue_.emplace_back(&c); }
 
 void World::destroy_component_now(Component& c, RemoveReason reason) {
-    if (c.removed_) return;
+    run_removal_hooks(c, reason);
+    finish_component(c);
+}
+
+bool World::run_removal_hooks(Component& c, RemoveReason reason) {
+    if (c.removed_ || c.removal_hooks_ran_) return false;
+    c.removal_hooks_ran_ = true;
     const TypeInfo& t = *c.type_;
     if (c.enabled_hook_ran_) {
         c.enabled_hook_ran_ = false;
@@ -402,26 +448,78 @@ void World::destroy_component_now(Component& c, RemoveReason reason) {
         });
     }
     if (c.created_ && t.on_removed) call_hook(&c, "on_removed", [&] { t.on_removed(&c, reason); });
+    return true;
+}
+
+void World::finish_component(Component& c) {
+    if (c.removed_) return;
     stop_routines_of(c);
     c.removed_ = true;
     for (System* s : systems_) s->component_removed(c);
 }
 
+namespace {
+void collect_tree(SceneObject& o, std::vector<SceneObject*>& out) {
+    const size_t first = out.size();
+    out.push_back(&o);
+    for (size_t i = first; i < out.size(); ++i)
+        for (SceneObject* c : out[i]->transform().children()) out.push_back(c);
+}
+}  // namespace
+
+bool World::in_dying_tree(const SceneObject& o) const {
+    for (const SceneObject* p = &o; p; p = p->transform_.parent_)
+        if (std::find(destroying_.begin(), destroying_.end(), p) != destroying_.end()) return true;
+    return false;
+}
+
 void World::destroy_now(SceneObject& o, RemoveReason reason) {
     if (o.removal_pending_) return;
     o.removal_pending_ = true;
-    // Parent first, then children; hooks may still read the whole tree.
-    std::vector<SceneObject*> tree{&o};
-    for (size_t i = 0; i < tree.size(); ++i)
-        for (SceneObject* c : tree[i]->transform_.children_) tree.push_back(c);
-    for (SceneObject* s : tree) {
-        s->removal_pending_ = true;
-        for (Component* c : s->components_) destroy_component_now(*c, reason);
+    destroying_.push_back(&o);
+    // Every removal hook of the tree runs first, parent before children, while the whole
+    // tree can still be read. Hooks may take objects out of the tree (they stay), put
+    // objects in or make children (they go too) and add components, so the tree is read
+    // again until a pass runs no hook.
+    const size_t first = dying_.size();
+    for (bool ran = true; ran;) {
+        ran = false;
+        dying_.resize(first);
+        collect_tree(o, dying_);
+        for (size_t i = first; i < dying_.size(); ++i) {
+            SceneObject* s = dying_[i];
+            if (!in_dying_tree(*s)) continue;  // taken out by an earlier hook
+            s->removal_pending_ = true;
+            for (size_t k = 0; k < s->components_.size() && in_dying_tree(*s); ++k)
+                ran |= run_removal_hooks(*s->components_[k], reason);
+        }
+    }
+    // The last pass ran no hook: dying_ holds exactly what is left of the tree.
+    for (size_t i = first; i < dying_.size(); ++i) {
+        SceneObject* s = dying_[i];
+        for (size_t k = 0; k < s->components_.size(); ++k) finish_component(*s->components_[k]);
         stop_routines_of_object(*s);
     }
+    std::erase(destroying_, &o);
     if (SceneObject* parent = o.transform_.parent_) std::erase(parent->transform_.children_, &o);
     else if (o.in_world_ && !o.is_template_) std::erase(roots_, &o);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
+    for (size_t i = dying_.size(); i-- > first;) free_object(*dying_[i]);
+    dying_.resize(first);
+}
+
+void World::spare(SceneObject& o) {
+    // Taken out of a dying tree by one of its hooks: no longer dying. Components told they
+    // were going are switched on again (on_enable) if the object is active.
+    const size_t first = dying_.size();
+    collect_tree(o, dying_);
+    for (size_t i = first; i < dying_.size(); ++i) {
+        SceneObject* s = dying_[i];
+        s->removal_pending_ = false;
+        for (Component* c : s->components_) c->removal_hooks_ran_ = false;
+    }
+    for (size_t i = first; i < dying_.size(); ++i)
+        if (SceneObject* s = dying_[i]; s->active_in_hierarchy_) activate_components(*s);
+    dying_.resize(first);
 }
 
 void World::free_object(SceneObject& o) {
@@ -470,31 +568,34 @@ void World::HookList::compact() {
 }
 
 void World::process_removals() {
-    // Components first in request order, then objects, then delayed removals that are due.
-    for (size_t i = 0; i < component_removal_queue_.size(); ++i) {
-        Component* c = component_removal_queue_[i].get();
-        if (!c || c->removed_) continue;
-        destroy_component_now(*c, RemoveReason::Gameplay);
-        std::erase(c->object_->components_, c);
-        forget_component(c, true);
-    }
-    component_removal_queue_.clear();
-
-    for (size_t i = 0; i < removal_queue_.size(); ++i)
-        if (SceneObject* o = removal_queue_[i].get()) destroy_now(*o, RemoveReason::Gameplay);
-    removal_queue_.clear();
-
-    if (!delayed_removals_.empty()) {
-        for (size_t i = 0; i < delayed_removals_.size(); ++i) {
-            auto& d = delayed_removals_[i];
-            SceneObject* o = d.object.get();
-            if (o && d.due <= time_.time_ + 1e-9) {
-                d.object.reset();
-                destroy_now(*o, RemoveReason::Gameplay);
-            }
+    // Components first in request order, then objects, then delayed removals that are due;
+    // again while removal hooks ask for more.
+    do {
+        for (size_t i = 0; i < component_removal_queue_.size(); ++i) {
+            Component* c = component_removal_queue_[i].get();
+            if (!c || c->removed_) continue;
+            destroy_component_now(*c, RemoveReason::Gameplay);
+            std::erase(c->object_->components_, c);
+            forget_component(c, true);
         }
-        std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.object; });
-    }
+        component_removal_queue_.clear();
+
+        for (size_t i = 0; i < removal_queue_.size(); ++i)
+            if (SceneObject* o = removal_queue_[i].get()) destroy_now(*o, RemoveReason::Gameplay);
+        removal_queue_.clear();
+
+        if (!delayed_removals_.empty()) {
+            for (size_t i = 0; i < delayed_removals_.size(); ++i) {
+                auto& d = delayed_removals_[i];
+                SceneObject* o = d.object.get();
+                if (o && d.due <= time_.time_ + 1e-9) {
+                    d.object.reset();
+                    destroy_now(*o, RemoveReason::Gameplay);
+                }
+            }
+            std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.object; });
+        }
+    } while (!component_removal_queue_.empty() || !removal_queue_.empty());
     for (HookList* list : {&frame_hooks_, &late_frame_hooks_, &physics_hooks_, &gui_hooks_}) list->compact();
 }
 
@@ -507,18 +608,26 @@ bool World::invoke(Component& c, std::string_view op, const Value& arg) {
     return true;
 }
 
-void World::send_message(SceneObject& o, std::string_view op, const Value& arg, bool include_children) {
+void World::deliver(SceneObject& o, std::string_view op, const Value& arg, bool only_active) {
     Ref<SceneObject> self(&o);
     for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (only_active && !o.active_in_hierarchy_) return;  // an earlier receiver switched it off
         Component* c = o.components_[i];
         if (!c->removed_) invoke(*c, op, arg);
         if (!self) return;
     }
+}
+
+void World::send_message(SceneObject& o, std::string_view op, const Value& arg, bool include_children) {
+    if (!o.active_in_hierarchy_) return;
+    deliver(o, op, arg, true);
     if (!include_children) return;
     std::vector<Ref<SceneObject>> children(o.transform_.children_.begin(), o.transform_.children_.end());
     for (auto& child : children)
-        if (SceneObject* s = child.get(); s && s->active_in_hierarchy_) send_message(*s, op, arg, true);
+        if (SceneObject* s = child.get()) send_message(*s, op, arg, true);
 }
+
+void World::send_to_target(SceneObject& o, std::string_view op, const Value& arg) { deliver(o, op, arg, false); }
 
 // ---------------------------------------------------------------- the frame
 

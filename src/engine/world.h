@@ -86,8 +86,11 @@ public:
     size_t object_count() const { return live_objects_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
-    // --- messages: call the named operation on every component of the object that has it
+    // --- messages: call the named operation on every component of the object that has it,
+    // disabled ones too; an inactive object (or child) gets none
     void send_message(SceneObject& o, std::string_view op, const Value& arg = {}, bool include_children = false);
+    // The same for click lists, which reach their target even while it is inactive.
+    void send_to_target(SceneObject& o, std::string_view op, const Value& arg = {});
     bool invoke(Component& c, std::string_view op, const Value& arg = {});
 
     // --- time and the frame
@@ -174,7 +177,14 @@ private:
     Component* new_component(SceneObject& o, const TypeInfo& type);
     void register_component(Component& c);             // hook lists and type index
     void set_active(SceneObject& o, bool active);
+    // Switching on is done in two passes: every object of the batch (an object and its
+    // children, a loaded scene, a copied tree) is marked active first, so that lookups from
+    // any of its hooks see all of it; then the hooks run in tree order.
+    bool should_be_active(const SceneObject& o) const;
     void refresh_active(SceneObject& o);               // after activation or parent changes
+    void activate_staged(const std::vector<SceneObject*>& staged);  // the roots among them
+    void mark_active(SceneObject& o);
+    void run_activations(size_t first);
     void activate_components(SceneObject& o);          // on_create / on_enable / queue start
     void deactivate_components(SceneObject& o);        // on_disable, stop routines
     void set_enabled(Component& c, bool enabled);
@@ -182,6 +192,10 @@ private:
     void run_pending_starts();
     void destroy_now(SceneObject& o, RemoveReason reason);
     void destroy_component_now(Component& c, RemoveReason reason);
+    bool run_removal_hooks(Component& c, RemoveReason reason);  // false if they already ran
+    void finish_component(Component& c);                         // marked removed, systems told
+    bool in_dying_tree(const SceneObject& o) const;
+    void spare(SceneObject& o);
     void free_object(SceneObject& o);
     void forget_component(Component* c, bool indexed);
     void load_build_list();
@@ -198,6 +212,7 @@ private:
     void stage_scene(const std::string& scene, int index);  // throws LoadError
     void activate_staged_scene();
     void run_hook_list(HookList& list, const char* hook);
+    void deliver(SceneObject& o, std::string_view op, const Value& arg, bool only_active);
 
     // routines
     RoutineHandle start_routine(Component& owner, Routine routine);
@@ -205,6 +220,11 @@ private:
     void stop_routines_of(const Component& c);
     void stop_routines_of_object(const SceneObject& o);
     void resume_routines(bool physics_step);
+    struct RoutineEntry;
+    RoutineEntry* run_routine(size_t index, Component& owner);  // null once it has ended
+    void report_routine_error(RoutineEntry& e, Component* owner);
+    void stop_entry(RoutineEntry& e);
+    void end_routine(RoutineEntry& e);
 
     // bookkeeping
     std::vector<ObjectSlot> object_slots_;
@@ -217,12 +237,15 @@ private:
 
     HookList frame_hooks_, late_frame_hooks_, physics_hooks_, gui_hooks_;
     std::vector<Ref<Component>> pending_starts_;
+    std::vector<Ref<SceneObject>> activating_;  // marked active, hooks still to run (a stack)
     Index<SceneObject> by_name_, by_tag_;
     std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
 
     std::vector<Ref<SceneObject>> removal_queue_;
     std::vector<Ref<Component>> component_removal_queue_;
     std::vector<DelayedRemoval> delayed_removals_;
+    std::vector<SceneObject*> destroying_;  // roots of removals in progress
+    std::vector<SceneObject*> dying_;       // their trees (a stack)
 
     struct RoutineEntry {
         uint64_t id = 0;
@@ -231,11 +254,11 @@ private:
         const SceneObject* object = nullptr;
         uint64_t suspended_frame = 0;  // the first frame it may resume in
         uint64_t suspended_step = 0;
+        bool running = false;  // on the call stack: stopping only marks it
     };
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t next_routine_id_ = 1;
     uint64_t physics_steps_ = 0;  // so a wait for the next step skips the current one
-    RoutineEntry* running_routine_ = nullptr;
 
     Time time_;
     uint32_t id_ = 0;

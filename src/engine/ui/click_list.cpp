@@ -91,7 +91,7 @@ void invoke_click_list(World& world, const std::vector<ClickEntry>& list, const 
         }
         if (e.component.empty()) {
             if (e.op != "SetActive") {
-                world.send_message(*target, e.op, arg);
+                world.send_to_target(*target, e.op, arg);
                 continue;
             }
             try {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/ui/click_list.h"
 #include "test_components.h"
 
 namespace engine::test {
@@ -169,6 +170,29 @@ TEST_F(Lifecycle, MessagesReachEveryReceiverAndOptionallyChildren) {
     EXPECT_EQ(rc.health, 8);
     world.send_message(p, "Ping");
     EXPECT_EQ(rp.received, 3);
+}
+
+TEST_F(Lifecycle, MessagesSkipInactiveObjectsWhileClickListsReachThem) {
+    SceneObject& p = world.create("p");
+    SceneObject& c = world.create("c", &p);
+    auto& rp = world.add<Recorder>(p);
+    auto& rc = world.add<Recorder>(c);
+    rp.set_enabled(false);  // a disabled component still gets messages
+    world.send_message(p, "Ping", {}, true);
+    EXPECT_EQ(rp.received, 1);
+    EXPECT_EQ(rc.received, 1);
+    c.set_active(false);
+    world.send_message(p, "Ping", {}, true);
+    world.send_message(c, "Ping");
+    EXPECT_EQ(rp.received, 2);
+    EXPECT_EQ(rc.received, 1);
+    p.set_active(false);
+    world.send_message(p, "Ping");
+    EXPECT_EQ(rp.received, 2);
+
+    invoke_click_list(world, {ClickEntry{p.ref(), "", "Ping", {}}, ClickEntry{c.ref(), "", "Hit", 4}});
+    EXPECT_EQ(rp.received, 3);
+    EXPECT_EQ(rc.health, 6);
 }
 
 TEST_F(Lifecycle, AThrowingHookIsLoggedOnceAndTheFrameGoesOn) {

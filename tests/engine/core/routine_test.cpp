@@ -38,10 +38,35 @@ struct Timer : Component {
     }
 };
 
+// An outer routine that starts an inner one, which stops them both on its first run.
+struct Nester : Component {
+    bool deactivate = false;  // else stop_all_routines()
+    bool outer_waits_first = false;
+    std::vector<std::string> log;
+    Routine inner() {
+        log.push_back("inner");
+        if (deactivate) object().set_active(false);
+        else stop_all_routines();
+        co_await next_frame();
+        log.push_back("inner.resumed");
+    }
+    Routine outer() {
+        if (outer_waits_first) co_await next_frame();
+        log.push_back("outer");
+        start_routine(inner());
+        log.push_back("outer.after");  // runs on to its next wait
+        co_await next_frame();
+        log.push_back("outer.resumed");
+    }
+};
+
 class Routines : public ::testing::Test {
 protected:
     struct Registered {
-        Registered() { registry().add<Timer>("Timer"); }
+        Registered() {
+            registry().add<Timer>("Timer");
+            registry().add<Nester>("Nester");
+        }
     } registered;
     testing::World world;
     SceneObject& o = world.create("timer");
@@ -103,6 +128,33 @@ TEST_F(Routines, StopAndDeactivationAndRemovalEndThem) {
     world.remove(o);
     world.step(3);  // removed with its object: no use after free (asan checks this)
 }
+
+struct NestCase {
+    const char* name;
+    bool deactivate;
+    bool outer_waits_first;
+};
+void PrintTo(const NestCase& c, std::ostream* os) { *os << c.name; }
+
+class NestedRoutines : public Routines, public ::testing::WithParamInterface<NestCase> {};
+
+TEST_P(NestedRoutines, AnInnerRoutineStoppingThemAllEndsTheOuterOneAtItsNextWait) {
+    auto& n = world.add<Nester>(world.create("nester"));
+    n.deactivate = GetParam().deactivate;
+    n.outer_waits_first = GetParam().outer_waits_first;
+    n.start_routine(n.outer());
+    world.step(2);
+    n.object().set_active(true);
+    world.step(3);
+    EXPECT_EQ(n.log, (std::vector<std::string>{"outer", "inner", "outer.after"}));  // asan: no use after free
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestedRoutines,
+                         ::testing::Values(NestCase{"StopAllAtOnce", false, false},
+                                           NestCase{"DeactivateAtOnce", true, false},
+                                           NestCase{"StopAllWhenResumed", false, true},
+                                           NestCase{"DeactivateWhenResumed", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test

@@ -1,40 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/log.h"
 #include "test_components.h"
 
 namespace engine::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A throw-away assets folder with a build list, scenes and templates.
-class Assets {
-public:
-    Assets() : dir_(fs::temp_directory_path() / ("separ-assets-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(counter_++))) {
-        fs::create_directories(dir_ / "scenes");
-        fs::create_directories(dir_ / "templates" / "fx");
-    }
-    ~Assets() { fs::remove_all(dir_); }
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir_ / rel) << text;
-    }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path dir_;
-};
-
-WorldOptions options_for(const Assets& a) {
-    WorldOptions o;
-    o.assets = a.dir();
-    return o;
-}
 
 class SceneFiles : public ::testing::Test {
 protected:

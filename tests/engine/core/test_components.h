@@ -1,7 +1,11 @@
 #pragma once
 // Small components that record what happens to them, shared by the core tests.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/registry.h"
 #include "engine/testing/world.h"
@@ -59,6 +63,30 @@ struct Thrower : Component {
         throw MissingReference("nothing there");
     }
 };
+
+// A throw-away assets folder with a build list, scenes and templates.
+class Assets {
+public:
+    Assets()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("separ-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+        std::filesystem::create_directories(dir_ / "scenes");
+        std::filesystem::create_directories(dir_ / "templates" / "fx");
+    }
+    ~Assets() { std::filesystem::remove_all(dir_); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path dir_;
+};
+
+inline WorldOptions options_for(const Assets& a) {
+    WorldOptions o;
+    o.assets = a.dir();
+    return o;
+}
 
 inline void register_test_components() {
     registry().add<Recorder>("Recorder");
