@@ -13,6 +13,7 @@
 #include "hud/ScrollSazandegan.h"
 #include "hud/SetQualityGraphic.h"
 #include "hud/ShowTextInBesmeAllah.h"
+#include "hud/SoundOfBullet.h"
 #include "hud/TargetIconHider.h"
 #include "hud/VibrateSetting.h"
 #include "hud/coments_level_demo.h"
@@ -21,6 +22,7 @@
 #include "hud/farsiWriterWithSound3.h"
 #include "hud/hudManage.h"
 #include "hud/moveTextInGraphicSetting.h"
+#include "hud/sound_helpers.h"
 #include "hud/warningAudioBlinker.h"
 
 namespace hud {
@@ -57,6 +59,15 @@ void register_components() {
     // Timed activation.
     registry().add<EnableWithDelay>("EnableWithDelay");
     registry().add<DelayMake>("DelayMake");
+    // Sound helpers of the stages.
+    registry().add<RandomAudioPlayer>("RandomAudioPlayer");
+    registry().add<SoundOfBullet>("SoundOfBullet");
+    registry().add<BulletGlass>("BulletGlass");
+    registry().add<playAudioAfterTime>("playAudioAfterTime");
+    registry().add<ShootAudio>("ShootAudio");
+    registry().add<playAudioIfNear>("playAudioIfNear");
+    registry().add<GetChild>("GetChild");
+    registry().add<ChangeAnimaton>("ChangeAnimaton");
 }
 
 }  // namespace hud
