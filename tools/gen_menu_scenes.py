@@ -230,6 +230,14 @@ def textures():
         "ui_cancel": {"width": 64, "height": 64, "layers": [
             {"shape": "line", "from": [0.26, 0.26], "to": [0.74, 0.74], "thickness": 0.1},
             {"shape": "line", "from": [0.74, 0.26], "to": [0.26, 0.74], "thickness": 0.1}]},
+        # A crack in the screen's glass where an enemy round came close.
+        "ui_glass_crack": {"width": 128, "height": 128, "layers": [
+            {"shape": "ring", "center": [0.5, 0.5], "radius": 0.1, "thickness": 0.03, "color": [1, 1, 1, 0.7]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.08, 0.2], "thickness": 0.015, "color": [1, 1, 1, 0.6]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.9, 0.12], "thickness": 0.015, "color": [1, 1, 1, 0.6]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.95, 0.7], "thickness": 0.012, "color": [1, 1, 1, 0.55]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.3, 0.95], "thickness": 0.012, "color": [1, 1, 1, 0.55]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.04, 0.62], "thickness": 0.01, "color": [1, 1, 1, 0.5]}]},
         "ui_coin": {"width": 64, "height": 64, "layers": [
             {"shape": "circle", "radius": 0.46, "color": [0.95, 0.78, 0.32, 1]},
             {"shape": "ring", "radius": 0.36, "thickness": 0.06, "color": [0.7, 0.52, 0.14, 1]}]},

@@ -170,3 +170,32 @@ TEST_F(SoundHelpers, WhatTouchesGetChildRidesAlong) {
 
 }  // namespace
 }  // namespace hud::test
+
+namespace hud::test {
+namespace {
+
+// What the stage kit gives every stage: an ambient player in the frame, generators and
+// fires heard near the player, and enemy shots that are heard and whizz past.
+TEST_F(SoundHelpers, TheKitsStagesSoundAlive) {
+    world.load_scene_now("stage1");
+    world.step();
+    auto* ambient = world.object("Ambient").get_component<RandomAudioPlayer>();
+    ASSERT_NE(ambient, nullptr);
+    EXPECT_EQ(ambient->clips.size(), 2u);
+    EXPECT_EQ(plays(Kind::Play, "ambient_wind") + plays(Kind::Play, "ambient_far_gunfire"), 1u);
+    std::vector<playAudioIfNear*> loops;
+    world.find_components(loops);
+    ASSERT_FALSE(loops.empty()) << "the barracks' generators";
+    for (const playAudioIfNear* loop : loops) EXPECT_EQ(loop->player.get(), world.find("ShooterTankPowerFire"));
+
+    const engine::Ref<engine::SceneObject> shot = world.load_template("projectiles/HeliShot");
+    ASSERT_TRUE(shot);
+    EXPECT_NE(shot->get_component<SoundOfBullet>(), nullptr);
+    EXPECT_EQ(shot->get_component<ShootAudio>()->Sound.name(), "rocket_launch");
+    const engine::Ref<engine::SceneObject> flames = world.load_template("effects/Flames");
+    ASSERT_TRUE(flames);
+    EXPECT_EQ(flames->get_component<playAudioIfNear>()->Sound.name(), "fire_crackle");
+}
+
+}  // namespace
+}  // namespace hud::test
