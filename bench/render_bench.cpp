@@ -1,9 +1,14 @@
-// Renderer figures on the software rasteriser, offscreen at 1280x720: 500 boxes and
-// spheres over 10 materials, 200 particles, trails, and a canvas of ~100 quads and text
-// runs. Reports frames per second (frame drawn and finished), the CPU time of the
-// render call alone, and allocations per steady frame.
+// Renderer figures on the software rasteriser at 1280x720: 500 boxes and spheres over 10
+// materials, 200 particles, trails, and a canvas of ~100 quads and text runs. Reports
+// frames per second (frame drawn and finished), the CPU time of the render call alone,
+// and allocations per steady frame; and, frame for frame in one loop, our renderer
+// against a bare OpenGL draw of the same scene (render_bench_bare.h): the ratio of their
+// times. Levels 4 and 5 draw at the full size (the goal rows); levels 0-3 draw the
+// world below it by their resolution scale, which their row names say.
 //
-//   render_bench [--screenshot=PATH] [benchmark flags]   PATH: a PNG of the scene
+//   render_bench [--screenshot=PATH] [--window] [benchmark flags]
+//     PATH: a PNG of the scene. --window: draw into a presenting window (run it under
+//     xvfb-run); it fails when no window opens rather than measure offscreen.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -20,6 +25,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <algorithm>
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -28,6 +34,8 @@
 #include "engine/render/offscreen_context.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/texture_recipes.h"
+#include "engine/render/window.h"
+#include "render_bench_bare.h"
 
 namespace {
 
@@ -167,20 +175,48 @@ struct Scene {
 
 struct Bench {
     std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<Window> window;
     std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<bare::Renderer> bare;
     Scene scene;
     RenderFrame frame;
 
-    static Bench* make(std::string& error) {
+    static Bench* make(bool in_window, std::string& error) {
         auto b = std::make_unique<Bench>();
-        b->context = OffscreenContext::create(kWidth, kHeight, error);
-        if (!b->context) return nullptr;
+        if (in_window) {
+            WindowOptions wo;
+            wo.width = kWidth;
+            wo.height = kHeight;
+            wo.vsync = false;
+            b->window = Window::open(wo, error);
+            if (!b->window) return nullptr;
+        } else {
+            b->context = OffscreenContext::create(kWidth, kHeight, error);
+            if (!b->context) return nullptr;
+        }
         b->renderer = std::make_unique<GlRenderer>();
+        const Scene& s = b->scene;
+        b->bare = std::make_unique<bare::Renderer>(
+            std::vector<const Mesh*>{&s.box, &s.sphere, &s.ground},
+            std::vector<const Texture*>{s.checker.get(), s.ring.get(), s.circle.get(), s.button.get(), s.white.get(),
+                                        s.atlas.get()});
         return b.release();
     }
+    unsigned target() const { return context ? context->framebuffer() : 0; }
+    std::string renderer_name() const { return context ? context->renderer_name() : window->renderer_name(); }
     void draw(float time, int quality) {
         scene.fill(frame, time, quality);
-        renderer->render(frame, kWidth, kHeight, context->framebuffer());
+        renderer->render(frame, kWidth, kHeight, target());
+    }
+    void draw_bare(float time, int quality) {
+        scene.fill(frame, time, quality);
+        const QualitySettings q = quality_settings(quality);
+        bare->draw(frame, kWidth, kHeight, target(), q.shadows ? q.shadow_map_size : 0, q.soft_shadows ? 4 : 1);
+    }
+    // The frame shown (window) or finished (offscreen): the rasteriser's threads are done.
+    void present() {
+        if (window) window->swap_buffers();
+        glFinish();
     }
 };
 
@@ -204,7 +240,7 @@ void BM_RenderFrame(benchmark::State& state) {
         render_seconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += g_allocations.load() - before;
-        glFinish();  // the software rasteriser's threads finish the frame
+        g_bench->present();
         time += 1.0f / 60.0f;
     }
     const auto frames = static_cast<double>(state.iterations());
@@ -223,28 +259,80 @@ BENCHMARK(BM_RenderFrame)
     ->UseRealTime()
     ->MinTime(2.0);
 
+// Ours and the bare draw by turns, each frame timed to its end; the ratio of the medians.
+void BM_OursOverBare(benchmark::State& state) {
+    if (g_bench == nullptr) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const int quality = static_cast<int>(state.range(0));
+    const auto timed = [](auto&& draw) {
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        g_bench->present();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 5; ++i) {
+        timed([&] { g_bench->draw(0, quality); });
+        timed([&] { g_bench->draw_bare(0, quality); });
+    }
+    std::vector<double> ours, bare;
+    float time = 0;
+    for (auto _ : state) {
+        ours.push_back(timed([&] { g_bench->draw(time, quality); }));
+        bare.push_back(timed([&] { g_bench->draw_bare(time, quality); }));
+        time += 1.0f / 60.0f;
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(ours), b = median(bare);
+    state.counters["ours_ms"] = o * 1000.0;
+    state.counters["bare_ms"] = b * 1000.0;
+    state.counters["ours_over_bare"] = b > 0 ? o / b : 0.0;
+}
+// Levels 4 and 5 at 1280x720 against the bare draw with the same shadow map; levels 0 and 3
+// draw the world at 0.50 and 0.85 of it (the bare draw stays at the full size).
+BENCHMARK(BM_OursOverBare)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string screenshot;
+    bool in_window = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
             screenshot = argv[i] + 13;
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            in_window = true;
         } else {
             args.push_back(argv[i]);
         }
     }
     std::string error;
-    g_bench = Bench::make(error);
+    g_bench = Bench::make(in_window, error);
     if (g_bench == nullptr) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+    if (g_bench == nullptr && in_window) return 1;  // a window measurement never falls back to offscreen
     if (g_bench != nullptr)
-        std::printf("OpenGL: %s (%s)\n", g_bench->context->renderer_name().c_str(),
-                    g_bench->context->backend().c_str());
+        std::printf("OpenGL: %s (%s)\n", g_bench->renderer_name().c_str(),
+                    in_window ? "a presenting window" : g_bench->context->backend().c_str());
     if (g_bench != nullptr && !screenshot.empty()) {
         g_bench->draw(1.0f, 5);
-        const Image image = read_pixels(g_bench->context->framebuffer(), kWidth, kHeight);
+        const Image image = read_pixels(g_bench->target(), kWidth, kHeight);
         if (!write_png(screenshot, image, error))
+            std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        g_bench->draw_bare(1.0f, 5);  // the bare draw beside it, to compare by eye
+        if (!write_png(screenshot + ".bare.png", read_pixels(g_bench->target(), kWidth, kHeight), error))
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     }
     int count = static_cast<int>(args.size());

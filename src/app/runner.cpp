@@ -9,6 +9,7 @@
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "state/weaponeCounter.h"
@@ -25,6 +26,21 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 std::filesystem::path assets_dir(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     return SEPAR_ASSET_DIR;
+}
+
+// The player's stored settings; without a usable data folder, settings in memory for
+// this run (the store itself says so when its file cannot be used).
+std::unique_ptr<engine::Store> open_store(const Options& o) {
+    try {
+        const std::filesystem::path data =
+            o.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(o.data_dir);
+        engine::ensure_dir(data);
+        return engine::Store::open(data / "settings.db");
+    } catch (const engine::DataDirError& e) {
+        engine::log_error(std::string(e.what()) +
+                          ". The game runs on settings in memory: changes in this run will not be kept.");
+        return engine::Store::in_memory();
+    }
 }
 
 engine::Input& input_of(engine::World& world) {
@@ -113,13 +129,9 @@ int run(const Options& given) {
 
         engine::WorldOptions wo;
         wo.assets = assets_dir(options);
+        if (options.max_file_mb) engine::set_json_file_limit(std::uintmax_t(*options.max_file_mb) << 20);
         // A replay keeps the player's own progress out of it unless a folder is named.
-        if (!replay || !options.data_dir.empty()) {
-            std::filesystem::path data = options.data_dir.empty() ? engine::default_data_dir()
-                                                                  : std::filesystem::path(options.data_dir);
-            engine::ensure_dir(data);
-            wo.store = engine::Store::open(data / "settings.db");
-        }
+        if (!replay || !options.data_dir.empty()) wo.store = open_store(options);
         wo.seed = options.seed.value_or(0);
         wo.dev_keys = options.dev_keys;
         engine::World world(std::move(wo));
@@ -139,12 +151,19 @@ int run(const Options& given) {
             std::fprintf(stderr, "separ: no scenes in %s/build.json\n", world.assets().c_str());
             return 1;
         }
+        if (!options.scene.empty() && world.build_index_of(options.scene) < 0) {
+            std::fprintf(stderr, "separ: --scene: no scene \"%s\" in the build list of %s/build.json (--scene-file "
+                                 "starts in a scene file)\n", engine::escape_text(options.scene).c_str(),
+                         world.assets().c_str());
+            return 2;
+        }
         const std::string scene = options.scene.empty() ? world.build_list().front() : options.scene;
         // The recording begins with the store as it was; the first-run set-up then runs
         // the same in the replay.
         Session session(world, options, replay ? &*replay : nullptr, scene);
         state::first_run_setup(world);  // a stage chosen on the command line starts with the first-run stock too
-        world.load_scene_now(scene);
+        if (!options.scene_file.empty()) world.load_scene_file(options.scene_file);
+        else world.load_scene_now(scene);
         session.begin();
 
         std::string error;
@@ -154,7 +173,15 @@ int run(const Options& given) {
                 return 1;
             }
         } else if (options.headless || !run_window(world, options, error, &session)) {
-            if (!options.headless) std::printf("separ: %s; running headless\n", error.c_str());
+            if (!options.headless) {
+                std::fprintf(stderr,
+                             "separ: no display was found: %s.\n"
+                             "separ: without a display, play headless (--headless, e.g. --headless --autoplay "
+                             "--seconds 60), take a screenshot (--screenshot out.png --frames 30), or start a "
+                             "virtual display (xvfb-run -a ./play)\n",
+                             error.c_str());
+                return 1;
+            }
             const long frames = headless_frames(options, replay ? &*replay : nullptr);
             for (long i = 0; (frames < 0 || i < frames) && !session.finished(); ++i) {
                 const float dt = session.before_frame(kFrameTime);
@@ -163,11 +190,15 @@ int run(const Options& given) {
             }
         }
         session.end();
-        world.store().save();
         std::printf("scene: %s\n", world.scene_name().c_str());
+        if (!world.store().save()) {
+            std::fprintf(stderr, "separ: the settings could not be saved to %s: this run's progress is lost "
+                                 "(the log above says why)\n", world.store().file().c_str());
+            return 1;
+        }
         return session.exit_code();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "separ: %s\n", e.what());
+        std::fprintf(stderr, "separ: %s\n", engine::escape_text(e.what()).c_str());
         return 1;
     }
 }

@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/log.h"
+
 namespace engine {
 
 // Thrown by require() on an empty handle; the engine catches it around every hook,
@@ -12,10 +14,11 @@ public:
 };
 
 // A scene, template or asset file that cannot be loaded: the message names the file,
-// the JSON path and what was expected.
+// the JSON path and what was expected, on one line (what it echoes of the file is
+// escaped, see escape_text).
 class LoadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LoadError(const std::string& message) : std::runtime_error(escape_text(message)) {}
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -15,15 +18,7 @@ std::string list(std::initializer_list<std::string_view> words) {
     return out;
 }
 
-// The value as JSON text, cut short (never inside a UTF-8 sequence) so a message stays one line.
-std::string show(const json& j) {
-    if (j.is_number_float() && !std::isfinite(j.get<double>())) return "a number too large";
-    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (s.size() <= 40) return s;
-    size_t cut = 37;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    return s.substr(0, cut) + "...";
-}
+std::string show(const json& j) { return shown_json(j); }
 
 const json& empty_array() {
     static const json a = json::array();
@@ -33,8 +28,106 @@ const json& empty_array() {
 std::string compose(const std::string& source, const std::string& path, const std::string& expected) {
     std::string m = source.empty() ? "" : source + ": ";
     if (!path.empty()) m += path + ": ";
-    return m + expected;
+    return escape_text(m + expected);
 }
+
+std::uintmax_t g_file_limit = 16u << 20;
+
+// Builds the document like nlohmann's own DOM parser, and refuses on the way what the
+// plain parser lets through: duplicate keys, numbers beyond a double, deep nesting.
+// Each failure names the path where it happened.
+class StrictBuilder {
+public:
+    using number_integer_t = json::number_integer_t;
+    using number_unsigned_t = json::number_unsigned_t;
+    using number_float_t = json::number_float_t;
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
+
+    StrictBuilder(json& root, std::string_view source, JsonPathStyle style, size_t max_depth)
+        : root_(root), source_(source), style_(style), max_depth_(max_depth) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(number_integer_t v) { return put(v); }
+    bool number_unsigned(number_unsigned_t v) { return put(v); }
+    bool number_float(number_float_t v, const string_t&) { return put(v); }
+    bool string(string_t& v) { return put(std::move(v)); }
+    bool binary(binary_t& v) { return put(json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t& k) {
+        Level& top = levels_.back();
+        if (top.value->contains(k)) here(&k).fail("duplicate key (each key once per object)");
+        top.key = std::move(k);
+        top.has_key = true;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+        if (e.id == 406) here().fail("expected a number within the range of a double, got " + token);
+        // The parser's own message gives the line and column.
+        throw JsonError(std::string(source_), JsonWhere::root(source_, style_).path,
+                        std::string("malformed JSON: ") + e.what());
+    }
+
+private:
+    struct Level {
+        json* value;
+        std::string key;  // the member being read, in an object
+        bool has_key = false;
+    };
+
+    // The path of the value being read (or of `key` in the innermost object).
+    JsonWhere here(const std::string* key = nullptr) const {
+        JsonWhere w = JsonWhere::root(source_, style_);
+        for (size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            const bool last = i + 1 == levels_.size();
+            if (l.value->is_array()) w = w / (last ? l.value->size() : l.value->size() - 1);
+            else if (last && key) w = w / *key;
+            else if (l.has_key) w = w / l.key;
+        }
+        return w;
+    }
+
+    json* place(json&& v) {
+        if (levels_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        json& top = *levels_.back().value;
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        return &(top[levels_.back().key] = std::move(v));
+    }
+    bool put(json&& v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json&& v) {
+        if (levels_.size() >= max_depth_)
+            here().fail("nested deeper than " + std::to_string(max_depth_) + " levels of arrays and objects");
+        levels_.push_back({place(std::move(v)), {}, false});
+        return true;
+    }
+    bool close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::string_view source_;
+    JsonPathStyle style_;
+    size_t max_depth_;
+    std::vector<Level> levels_;
+};
 
 }  // namespace
 
@@ -207,14 +300,36 @@ std::vector<float> JsonObject::numbers(std::string_view key, size_t count, const
     return json_numbers(get(key), at(key), count, range);
 }
 
-json read_json_file(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw JsonError(file, "", "cannot be read");
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw JsonError(file, "", std::string("malformed JSON: ") + e.what());
+std::uintmax_t json_file_limit() { return g_file_limit; }
+void set_json_file_limit(std::uintmax_t bytes) { g_file_limit = bytes; }
+
+std::string shown_json(const json& j) {
+    constexpr size_t kMax = 40;
+    return cut_text(escape_text(j.dump(-1, ' ', false, json::error_handler_t::replace)), kMax);
+}
+
+json parse_json(std::string_view text, std::string_view source, JsonPathStyle style, size_t max_depth) {
+    json root;
+    StrictBuilder builder(root, source, style, max_depth);
+    json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false);
+    return root;
+}
+
+json read_json_file(const std::string& file, JsonPathStyle style, size_t max_depth) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file)) throw JsonError(file, "", "cannot be read");
+    // Read at most one byte past the limit: a device or a growing file is refused too.
+    const std::uintmax_t limit = g_file_limit;
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > limit)
+            throw JsonError(file, "", "larger than the limit of " + std::to_string(limit) +
+                                          " bytes for a JSON file (--max-file-mb raises it); not read");
     }
+    if (in.bad()) throw JsonError(file, "", "cannot be read");
+    return parse_json(text, file, style, max_depth);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Strict reading of JSON asset files: an unknown key, a missing one or a value of the
 // wrong type or range fails with a JsonError naming the file, the JSON path and what
 // was expected, e.g. "ring.json: layers[0].radius: expected a number from 0 to 10, got -1".
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -109,8 +110,25 @@ private:
 
 // A number as messages show it: "0.5", "22050".
 std::string format_number(double v);
+// A JSON value as messages show it: one line, cut short, never inside a character.
+std::string shown_json(const nlohmann::json& j);
 
-// The file's JSON; fails naming the file when it cannot be read or parsed.
-nlohmann::json read_json_file(const std::string& file);
+// How deep arrays and objects may nest in a recipe or value; scene and template files,
+// whose objects nest by design, allow more.
+constexpr size_t kJsonValueDepth = 64;
+// What a JSON asset file may weigh before it is refused unread (16 MB unless raised).
+std::uintmax_t json_file_limit();
+void set_json_file_limit(std::uintmax_t bytes);
+
+// Parses JSON strictly: a duplicate key, a number beyond the double range or nesting
+// deeper than `max_depth` fails, like malformed text, with a JsonError naming `source`
+// and the path, written in `style`.
+nlohmann::json parse_json(std::string_view text, std::string_view source,
+                          JsonPathStyle style = JsonPathStyle::Pointer, size_t max_depth = kJsonValueDepth);
+
+// The file's JSON, parsed as above; fails naming the file when it cannot be read, is
+// larger than json_file_limit() or cannot be parsed.
+nlohmann::json read_json_file(const std::string& file, JsonPathStyle style = JsonPathStyle::Pointer,
+                              size_t max_depth = kJsonValueDepth);
 
 }  // namespace engine

@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/world.h"
@@ -33,17 +32,48 @@ public:
         for (const auto& part : path) p += "/" + part;
         return file + ": " + (p.empty() ? "/" : p);
     }
-    [[noreturn]] void fail(const std::string& what) const { throw LoadError(where() + ": " + what); }
+    [[noreturn]] void fail(const std::string& what) const { throw LoadError(escape_text(where() + ": " + what)); }
     void expect(bool ok, const char* expected, const Json& got) const {
         if (!ok) fail(std::string("expected ") + expected + ", got " + describe(got));
     }
     static std::string describe(const Json& j) {
-        std::string s = j.dump();
-        if (s.size() > 40) s = s.substr(0, 37) + "...";
-        return std::string(j.type_name()) + " " + s;
+        return j.is_null() ? "null" : std::string(j.type_name()) + " " + shown_json(j);
     }
     SceneObject* find_path(std::string_view p) const;
 };
+
+namespace {
+// A template that, through its instances, instances itself. Passed up unwrapped, so the
+// message names the file where the cycle closes.
+class InstanceCycle : public LoadError {
+public:
+    using LoadError::LoadError;
+};
+
+// Templates being built on this thread, outermost first, with their world.
+thread_local std::vector<std::pair<const World*, std::string>> g_loading;
+constexpr size_t kMaxInstanceDepth = 64;
+
+// "a -> b -> a": the templates of `world` being built, then `closing`.
+std::string loading_chain(const World& world, std::string_view closing) {
+    std::string chain;
+    for (const auto& [w, path] : g_loading)
+        if (w == &world) chain += path + " -> ";
+    return chain + std::string(closing);
+}
+
+// A path of files under an assets folder: relative, no "." or ".." parts, no backslash.
+bool plain_asset_path(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    for (size_t start = 0;;) {
+        const size_t slash = name.find('/', start);
+        const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+}  // namespace
 
 struct PathScope {
     LoadContext& ctx;
@@ -99,11 +129,17 @@ SceneObject* resolve_object_json(LoadContext& ctx, const Json& j) {
     }
     if (j.is_object() && j.size() == 1 && j.contains("template")) {
         ctx.expect(j["template"].is_string(), "a template path", j["template"]);
+        const std::string& path = j["template"].get_ref<const std::string&>();
+        Ref<SceneObject> tpl;
         try {
-            return ctx.world.load_template(j["template"].get<std::string>()).get();
+            tpl = ctx.world.load_template(path);
         } catch (const LoadError& e) {
             ctx.fail(std::string("template could not be loaded: ") + e.what());
         }
+        if (!tpl)
+            ctx.fail("template \"" + path + "\" is still being built (" + loading_chain(ctx.world, path) +
+                     "): a template cannot refer to one that instances it");
+        return tpl.get();
     }
     ctx.fail("expected an object path, {\"template\": path} or null, got " + LoadContext::describe(j));
 }
@@ -155,7 +191,8 @@ namespace {
 float read_number(const Json& j, LoadContext& ctx) {
     ctx.expect(j.is_number(), "a number", j);
     double d = j.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) ctx.fail("number out of range");
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+        ctx.fail("expected a number from -3.40282e+38 to 3.40282e+38, got " + LoadContext::describe(j));
     return static_cast<float>(d);
 }
 template <int N>
@@ -178,12 +215,12 @@ void FieldTraits<int>::read(int& out, const Json& j, LoadContext& ctx) {
     ctx.expect(j.is_number_integer(), "an integer", j);
     if (j.is_number_unsigned()) {
         auto u = j.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) ctx.fail("integer out of range");
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) ctx.fail("expected an integer from -2147483648 to 2147483647, got " + LoadContext::describe(j));
         out = static_cast<int>(u);
         return;
     }
     auto v = j.get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ctx.fail("integer out of range");
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ctx.fail("expected an integer from -2147483648 to 2147483647, got " + LoadContext::describe(j));
     out = static_cast<int>(v);
 }
 void FieldTraits<int>::write(const int& v, Json& out) { out = v; }
@@ -322,6 +359,13 @@ public:
 
     SceneObject& build(const Json& j, SceneObject* parent, bool is_template) {
         ctx_.expect(j.is_object(), "an object description {\"name\": ...}", j);
+        if (depth_ >= kMaxObjectDepth)
+            ctx_.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        ++depth_;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
         SceneObject* o = nullptr;
         if (j.contains("instance")) {
             o = &build_instance(j, parent, is_template);
@@ -352,6 +396,7 @@ public:
     }
 
 private:
+    static constexpr int kMaxObjectDepth = 256;
     static constexpr const char* object_keys[] = {"name", "tag", "layer", "active", "position", "rotation",
                                                   "scale", "components", "children", "instance", "overrides"};
 
@@ -367,9 +412,15 @@ private:
         Ref<SceneObject> tpl;
         try {
             tpl = world_.load_template(j["instance"].get<std::string>());
+        } catch (const InstanceCycle&) {
+            throw;
         } catch (const LoadError& e) {
             ctx_.fail(std::string("template could not be loaded: ") + e.what());
         }
+        if (!tpl)
+            throw InstanceCycle(escape_text(ctx_.where() + ": template \"" + j["instance"].get<std::string>() +
+                                            "\" instances itself: " +
+                                            loading_chain(world_, j["instance"].get<std::string>())));
         std::vector<SceneObject*> copies;
         SceneObject& root = world_.copy_tree(*tpl, copies);
         root.name_ = tpl->name_;  // an instance keeps the template's name unless renamed
@@ -522,19 +573,15 @@ private:
 
     LoadContext& ctx_;
     World& world_;
+    int depth_ = 0;  // objects being built, one inside the other
 };
 
 namespace {
-Json read_json_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file.string() + ": malformed JSON: " + e.what());
-    }
+// Objects nest two JSON levels apiece ({"children": [...]}); values need far fewer.
+constexpr size_t kSceneJsonDepth = 600;
+
+Json read_scene_json(const std::filesystem::path& file) {
+    return read_json_file(file.string(), JsonPathStyle::Pointer, kSceneJsonDepth);
 }
 
 std::string lower(std::string_view s) {
@@ -559,10 +606,24 @@ void World::discard_staged(const std::vector<SceneObject*>& staged) {
 
 Ref<SceneObject> World::load_template(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end() && it->second) return it->second;
+    if (!plain_asset_path(path))
+        throw LoadError(escape_text("template \"" + std::string(path) +
+                                    "\": expected a path inside the templates folder (\"group/name\", no \"..\")"));
+    // A template met again while it is being built instances itself: the caller reports
+    // the cycle (an empty Ref) instead of recursing until the stack runs out.
+    for (const auto& [world, loading] : g_loading)
+        if (world == this && loading == path) return {};
+    if (g_loading.size() >= kMaxInstanceDepth)
+        throw LoadError(escape_text("template \"" + std::string(path) + "\": instances nested deeper than " +
+                                    std::to_string(kMaxInstanceDepth) + " templates"));
     std::filesystem::path file = assets_ / "templates" / (std::string(path) + ".json");
-    Json j = read_json_file(file);
+    Json j = read_scene_json(file);
     LoadContext ctx(*this, file.string());
     SceneLoader loader(ctx);
+    g_loading.emplace_back(this, std::string(path));
+    struct Leave {
+        ~Leave() { g_loading.pop_back(); }
+    } leave;
     try {
         SceneObject& root = loader.build(j, nullptr, true);
         ctx.root = &root;
@@ -578,12 +639,7 @@ Ref<SceneObject> World::load_template(std::string_view path) {
 }
 
 std::vector<SceneObject*> World::load_objects(std::string_view json_text, std::string_view source) {
-    Json j;
-    try {
-        j = Json::parse(json_text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(std::string(source) + ": malformed JSON: " + e.what());
-    }
+    Json j = parse_json(json_text, source, JsonPathStyle::Pointer, kSceneJsonDepth);
     LoadContext ctx(*this, std::string(source));
     SceneLoader loader(ctx);
     try {
@@ -609,7 +665,7 @@ std::vector<SceneObject*> World::load_objects(std::string_view json_text, std::s
 void World::load_build_list() {
     std::filesystem::path file = assets_ / "build.json";
     if (!std::filesystem::exists(file)) return;
-    Json j = read_json_file(file);
+    Json j = read_scene_json(file);
     LoadContext ctx(*this, file.string());
     ctx.expect(j.is_object() && j.contains("scenes"), "{\"scenes\": [...], \"layers\": {...}}", j);
     {
@@ -684,8 +740,18 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(int build_index) {
 }
 
 void World::stage_scene(const std::string& scene, int index) {
-    std::filesystem::path file = assets_ / "scenes" / (scene + ".json");
-    Json j = read_json_file(file);
+    if (!plain_asset_path(scene))
+        throw LoadError(escape_text("scene \"" + scene + "\": expected a scene name of the build list (--scene-file loads a file)"));
+    stage_scene_file(assets_ / "scenes" / (scene + ".json"), index);
+}
+
+void World::load_scene_file(const std::filesystem::path& file) {
+    stage_scene_file(file, -1);
+    activate_staged_scene();
+}
+
+void World::stage_scene_file(const std::filesystem::path& file, int index) {
+    Json j = read_scene_json(file);
     LoadContext ctx(*this, file.string());
     SceneLoader loader(ctx);
     auto staged = std::make_unique<StagedScene>();
@@ -703,7 +769,8 @@ void World::stage_scene(const std::string& scene, int index) {
             FieldTraits<std::string>::read(staged->name, j["name"], ctx);
         }
         PathScope s(ctx, "objects");
-        const Json& objects = j.contains("objects") ? j["objects"] : Json::array();
+        static const Json kNoObjects = Json::array();
+        const Json& objects = j.contains("objects") ? j["objects"] : kNoObjects;  // no copy of the array
         ctx.expect(objects.is_array(), "an array of objects", objects);
         for (size_t i = 0; i < objects.size(); ++i) {
             PathScope e(ctx, std::to_string(i));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -61,6 +62,12 @@ public:
 
 // The file exists but is not a usable store; the message says why.
 class Damaged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file can be read but not written (it, or its folder, is read-only).
+class ReadOnly : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -238,7 +245,8 @@ void rename_with_companions(const fs::path& from, const fs::path& to) {
 // ---- the implementation ------------------------------------------------------
 
 struct Store::Impl {
-    fs::path file;  // empty in memory
+    fs::path file;        // empty in memory
+    std::string warning;  // why this store keeps nothing in `file`; empty when it does
     DbPtr db;       // declared before the statements: they are finalized first
     StmtPtr begin, commit, rollback, upsert, erase, erase_all;
 
@@ -267,8 +275,9 @@ struct Store::Impl {
     }
 
     // Reads every row into the cache; a row that breaks the schema is damage.
-    void load() {
-        StmtPtr stmt = prepare(db.get(), "SELECT key, kind, int_value, text_value FROM settings");
+    void load() { load_from(db.get()); }
+    void load_from(sqlite3* source) {
+        StmtPtr stmt = prepare(source, "SELECT key, kind, int_value, text_value FROM settings");
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             sqlite3_stmt* s = stmt.get();
@@ -292,7 +301,7 @@ struct Store::Impl {
                 throw Damaged("bad row for key " + shown_key(key));
             }
         }
-        if (rc != SQLITE_DONE) fail(db.get(), rc, "reading the settings");
+        if (rc != SQLITE_DONE) fail(source, rc, "reading the settings");
     }
 
     // Steps a statement that returns no rows; false (with the message) on failure.
@@ -336,24 +345,23 @@ struct Store::Impl {
         return ok;
     }
 
-    void sync_now() {
-        // Syncs the WAL, copies it into the database file and syncs that.
+    bool sync_now() {
+        // Syncs the WAL, copies it into the database file and syncs that. Another
+        // connection reading (busy) only delays the copy: the WAL itself is synced.
         const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                                  nullptr, nullptr);
-        if (rc == SQLITE_OK) {
+        if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
             unsynced = false;
-        } else {
-            const std::string msg = sqlite3_errmsg(db.get());
-            log_once("store-sync:" + msg, LogLevel::Error,
-                     "store: could not sync the settings in " + file.string() + ": " + msg);
+            return true;
         }
+        const std::string msg = sqlite3_errmsg(db.get());
+        log_once("store-sync:" + file.string() + ":" + msg, LogLevel::Error,
+                 "store: could not sync the settings in " + file.string() + ": " + msg);
+        return false;
     }
 
     bool commit_pending(bool durable) {
-        if (!clear_pending && dirty.empty()) {
-            if (durable && unsynced) sync_now();
-            return true;
-        }
+        if (!clear_pending && dirty.empty()) return durable && unsynced ? sync_now() : true;
         // With synchronous=FULL, the commit syncs the WAL: this frame and every
         // earlier one are durable afterwards.
         if (durable) sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -361,10 +369,10 @@ struct Store::Impl {
         const bool ok = write_transaction(error);
         if (durable) sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (!ok) {
-            log_once("store-commit:" + error, LogLevel::Error,
+            log_once("store-commit:" + file.string() + ":" + error, LogLevel::Error,
                      "store: could not commit the settings to " +
-                         (file.empty() ? std::string("memory") : file.string()) + ": " + error +
-                         " (will retry)");
+                         (warning.empty() && !file.empty() ? file.string() : std::string("memory")) + ": " +
+                         error + " (will retry)");
             return false;
         }
         ++commits;
@@ -410,8 +418,8 @@ std::unique_ptr<Impl> open_file(const fs::path& file) {
     // Until the file is known to be sound, closing must not checkpoint a WAL into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    if (sqlite3_db_readonly(db, "main") == 1) throw ReadOnly("the file is read-only");
     check_or_create_schema(db);
-    if (sqlite3_db_readonly(db, "main") == 1) throw Damaged("the file is read-only");
     const std::string mode = query_text(db, "PRAGMA journal_mode=WAL");
     if (mode != "wal")
         log_warning("store: " + file.string() + " runs in journal mode " + mode + ", not WAL");
@@ -427,7 +435,169 @@ bool is_lock_failure(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// What SQLite says when the bytes of the file are not a sound database.
+bool is_damage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// "file:" URI of a path, for opening it immutable.
+std::string file_uri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Reads the settings of `file` without writing anything next to it: read-only, and when
+// that cannot open the journal files (a read-only folder), as an unchanging file.
+bool read_values(const fs::path& file, Impl& into, std::string& why) {
+    const std::string name = fs::absolute(file).string();
+    for (const bool immutable : {false, true}) {
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+        const int rc = sqlite3_open_v2(immutable ? file_uri(file).c_str() : name.c_str(), &raw, flags, nullptr);
+        DbPtr db(raw);
+        try {
+            if (rc != SQLITE_OK) fail(raw, rc, "opening " + name);
+            sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            into.cache.clear();
+            into.load_from(raw);
+            return true;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    into.cache.clear();
+    return false;
+}
+
+constexpr const char* kNotKept = " The game runs on the settings in memory: changes in this run will not be kept.";
+
+// A store in memory for this run, standing in for `file`: with the settings read from it
+// when `with_values`. Logs `warning` (what failed, what to do) once.
+std::unique_ptr<Impl> stand_in(const fs::path& file, std::string warning, bool with_values) {
+    auto impl = open_memory();
+    impl->file = file;
+    std::string why;
+    if (with_values && !read_values(file, *impl, why))
+        warning += " The stored settings could not be read either (" + why +
+                   "), so this run starts from fresh ones; the file is left as it is.";
+    impl->warning = "store: " + warning;
+    log_error(impl->warning);
+    return impl;
+}
+
+// Removes what a failed creation of `file` left: an empty file and journal files (there
+// were none before: leftovers are moved aside first).
+void remove_failed_creation(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
+    for (const char* c : kCompanions) fs::remove(with_suffix(file, c), ec);
+}
+
+bool has_companions(const fs::path& file) {
+    bool any = false;
+    for (const char* c : kCompanions) any = any || exists_no_follow(with_suffix(file, c));
+    return any;
+}
+
+
+// A store in a new `file` (`made_here`: nothing was there before, so a failed attempt
+// removes what it left); settings in memory, with a warning, when it cannot be made.
+std::unique_ptr<Impl> create_file(const fs::path& file, bool made_here) {
+    const std::string shown = file.string();
+    // Leftover -wal/-shm files of a vanished database would be replayed into the new one;
+    // keep them aside.
+    if (made_here && has_companions(file)) {
+        try {
+            const fs::path aside = free_aside_name(file, "orphaned");
+            rename_with_companions(file, aside);
+            log_warning("store: moved the leftover journal files of the missing " + shown + " aside to " +
+                        aside.string() + "-*");
+        } catch (const std::exception& e) {
+            return stand_in(file, "cannot move the leftover journal files of the missing " + shown + " aside (" +
+                                      e.what() + ")." + kNotKept, false);
+        }
+    }
+    std::string reason;
+    try {
+        return open_file(file);
+    } catch (const SqlFailure& e) {
+        if (is_lock_failure(e.code)) throw StoreError("store: " + shown + " is locked by another process: " + e.what());
+        reason = e.what();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (made_here) remove_failed_creation(file);
+    return stand_in(file, "cannot create " + shown + " (" + reason + ")." + kNotKept +
+                              " Check that its folder is writable and the disk has room.", false);
+}
+
+// A damaged `file` (`reason` says how) moved aside, and a fresh store in its place.
+std::unique_ptr<Impl> replace_damaged(const fs::path& file, const std::string& reason) {
+    const std::string shown = file.string();
+    // The connection is closed by now (without a checkpoint): move the file aside.
+    fs::path aside;
+    try {
+        aside = free_aside_name(file, "damaged");
+        rename_with_companions(file, aside);
+    } catch (const std::exception& e) {
+        return stand_in(file, "the settings file " + shown + " is damaged (" + reason + ") and cannot be moved aside (" +
+                                  e.what() + ")." + kNotKept, false);
+    }
+    log_error("store: the settings file " + shown + " is damaged (" + reason + "); moved it aside to " +
+              aside.string() + " and started with fresh settings");
+    try {
+        return open_file(file);
+    } catch (const std::exception& e) {
+        remove_failed_creation(file);
+        return stand_in(file, "cannot create a fresh " + shown + " (" + e.what() + ")." + kNotKept, false);
+    }
+}
+
+// The player's existing `file`. Only real damage moves it aside; any other failure keeps
+// it and plays on its settings in memory.
+std::unique_ptr<Impl> open_existing(const fs::path& file) {
+    const std::string shown = file.string();
+    std::string reason;
+    bool damaged = false, read_only = false;
+    try {
+        return open_file(file);
+    } catch (const SqlFailure& e) {
+        if (is_lock_failure(e.code))
+            throw StoreError("store: " + shown + " is locked by another process (is the game running already?): " +
+                             e.what());
+        damaged = is_damage(e.code);
+        read_only = (e.code & 0xff) == SQLITE_READONLY;
+        reason = e.what();
+    } catch (const Damaged& e) {
+        damaged = true;
+        reason = e.what();
+    } catch (const ReadOnly& e) {
+        read_only = true;
+        reason = e.what();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (damaged) return replace_damaged(file, reason);
+    if (read_only)
+        return stand_in(file, "the settings file " + shown + " or its folder is read-only (" + reason +
+                                  "): the game runs with the stored settings, but changes in this run will not be "
+                                  "kept. Make both writable to keep them.", true);
+    return stand_in(file, "cannot use the settings file " + shown + " (" + reason + "); it is left as it is." +
+                              kNotKept + " Free disk space or check the file, then start the game again.", true);
+}
+
 }  // namespace
+
 
 // ---- Store -------------------------------------------------------------------------
 
@@ -446,62 +616,18 @@ std::unique_ptr<Store> Store::in_memory() {
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& file) {
-    const std::string shown = file.string();
     if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);  // a failure shows up below
     }
-
-    if (!exists_no_follow(file)) {
-        // Leftover -wal/-shm files of a vanished database would be replayed into the
-        // new one; keep them aside.
-        bool leftovers = false;
-        for (const char* c : kCompanions)
-            leftovers = leftovers || exists_no_follow(with_suffix(file, c));
-        if (leftovers) {
-            try {
-                const fs::path aside = free_aside_name(file, "orphaned");
-                rename_with_companions(file, aside);
-                log_warning("store: moved the leftover journal files of the missing " + shown +
-                            " aside to " + aside.string() + "-*");
-            } catch (const std::exception& e) {
-                throw StoreError("store: cannot move leftover journal files of " + shown +
-                                 " aside: " + e.what());
-            }
-        }
-        try {
-            return std::unique_ptr<Store>(new Store(open_file(file)));
-        } catch (const std::exception& e) {
-            throw StoreError("store: cannot create " + shown + ": " + e.what());
-        }
-    }
-
-    std::string reason;
-    try {
-        return std::unique_ptr<Store>(new Store(open_file(file)));
-    } catch (const SqlFailure& e) {
-        if (is_lock_failure(e.code))
-            throw StoreError("store: " + shown + " is locked by another process: " + e.what());
-        reason = e.what();
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    // The connection is closed by now (without a checkpoint): move the file aside.
-    fs::path aside;
-    try {
-        aside = free_aside_name(file, "damaged");
-        rename_with_companions(file, aside);
-    } catch (const std::exception& e) {
-        throw StoreError("store: " + shown + " is damaged (" + reason +
-                         ") and cannot be moved aside: " + e.what());
-    }
-    log_error("store: the settings file " + shown + " is damaged (" + reason +
-              "); moved it aside to " + aside.string() + " and started with fresh settings");
-    try {
-        return std::unique_ptr<Store>(new Store(open_file(file)));
-    } catch (const std::exception& e) {
-        throw StoreError("store: cannot create a fresh " + shown + ": " + e.what());
-    }
+    // An empty file with no journal beside it holds nothing of the player's: it is what a
+    // creation that failed leaves, and is made into a store like a missing file.
+    std::error_code ec;
+    const bool exists = exists_no_follow(file);
+    const bool empty_leftover = exists && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec &&
+                                !has_companions(file);
+    return std::unique_ptr<Store>(
+        new Store(!exists || empty_leftover ? create_file(file, !exists) : open_existing(file)));
 }
 
 int Store::get_int(std::string_view key, int def) const {
@@ -562,7 +688,7 @@ void Store::delete_all() {
     impl_->clear_pending = true;
 }
 
-void Store::save() { impl_->commit_pending(true); }
+bool Store::save() { return impl_->commit_pending(true); }
 
 void Store::commit_frame() { impl_->commit_pending(false); }
 
@@ -590,5 +716,7 @@ bool Store::has_pending() const { return impl_->clear_pending || !impl_->dirty.e
 std::uint64_t Store::commit_count() const { return impl_->commits; }
 
 const fs::path& Store::file() const { return impl_->file; }
+
+const std::string& Store::warning() const { return impl_->warning; }
 
 }  // namespace engine

@@ -12,6 +12,11 @@
 //   PRAGMA integrity_check, or has the wrong schema is renamed to
 //   "<file>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm files), one error is
 //   logged naming both paths, and a fresh store is made. Nothing is ever deleted.
+// - Any other failure at open (a read-only file or folder, an I/O error, a full disk)
+//   leaves the file as it is: the store then keeps the stored settings (when they can
+//   be read) in memory for this run, and warning() says, as logged once, what failed,
+//   that changes will not be kept and what to do. An empty file with no journal beside
+//   it (what a failed creation leaves) is made into a store like a missing one.
 //
 // A Store is used from one thread.
 #include <cstdint>
@@ -24,8 +29,7 @@
 
 namespace engine {
 
-// Thrown by Store::open only when not even a fresh file can be made (or the file is
-// locked by another process).
+// Thrown by Store::open only when the file is locked by another process.
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -36,7 +40,8 @@ public:
     // A store that lives only as long as the object (SQLite in memory); for tests.
     static std::unique_ptr<Store> in_memory();
     // Opens (or creates) the store in `file`, creating its folder if needed. A damaged
-    // file is moved aside and replaced by a fresh store (see above).
+    // file is moved aside and replaced by a fresh store; other failures give a store in
+    // memory with a warning() (see above).
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
 
     ~Store();  // commits what is pending, durably
@@ -53,7 +58,8 @@ public:
 
     // Commits pending writes now and makes everything committed so far durable
     // (survives power loss, not only a crash of the game).
-    void save();
+    // False (and logged) when the settings could not be written.
+    bool save();
     // Writes the frame's queued changes in one transaction (nothing if none).
     // A failed commit is logged once per message and retried at the next commit.
     void commit_frame();
@@ -74,6 +80,8 @@ public:
     std::uint64_t commit_count() const;
     // The file, or an empty path for an in-memory store.
     const std::filesystem::path& file() const;
+    // Why changes are not kept in file() this run; empty when they are.
+    const std::string& warning() const;
 
     struct Impl;
 

@@ -106,6 +106,7 @@ public:
     std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name);
     std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
     void load_scene_now(std::string_view name);  // start-up and tests: loads at once, throws LoadError
+    void load_scene_file(const std::filesystem::path& file);  // a file the user named; as above
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const { return scene_index_; }
     const std::vector<std::string>& build_list() const { return build_list_; }
@@ -210,6 +211,7 @@ private:
     void unload_scene();
     void apply_scene_load();
     void stage_scene(const std::string& scene, int index);  // throws LoadError
+    void stage_scene_file(const std::filesystem::path& file, int index);
     void activate_staged_scene();
     void run_hook_list(HookList& list, const char* hook);
     void deliver(SceneObject& o, std::string_view op, const Value& arg, bool only_active);

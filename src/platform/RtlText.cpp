@@ -26,6 +26,11 @@ void RtlText::describe(engine::Describe<RtlText>& d) {
     d.field("text", &engine::Text::text)
         .field("font_size", &engine::Text::font_size)
         .field("alignment", &engine::Text::alignment)
+        .field("horizontal_overflow", &engine::Text::horizontal_overflow)
+        .field("vertical_overflow", &engine::Text::vertical_overflow)
+        .field("best_fit", &engine::Text::best_fit)
+        .field("min_size", &engine::Text::min_size)
+        .field("max_size", &engine::Text::max_size)
         .op("SetText", &RtlText::SetText);
 }
 

@@ -58,7 +58,8 @@ void UiPresenter::present(const engine::World& world, render::RenderFrame& frame
     requests_.clear();
     for (const engine::UiDrawItem& item : items_)
         if (item.kind == engine::UiDrawItem::Kind::Text)
-            request_text(item.text, item.font_size, item.rect.width, item.alignment, item.right_to_left);
+            request_text(item.text, fitted_size(item), item.wrap ? item.rect.width : 0.0f, item.alignment,
+                         item.right_to_left);
     if (gui)
         for (const GuiDrawCommand& c : gui->draw_list())
             if (has_text(c))
@@ -70,11 +71,39 @@ void UiPresenter::present(const engine::World& world, render::RenderFrame& frame
     drawn_.clear();
     for (const engine::UiDrawItem& item : items_) {
         if (item.kind == engine::UiDrawItem::Kind::Image) add_image(world, item, frame);
-        else add_text({scaled(item.rect), item.alignment, item.color, scaled_clip(item.clip)}, item.object, item.text,
-                      frame);
+        else add_text({scaled(item.rect), item.alignment, item.color, text_clip(item)}, item.object, item.text, frame);
     }
     if (gui)
         for (const GuiDrawCommand& c : gui->draw_list()) add_gui_command(c, frame);
+}
+
+float UiPresenter::fitted_size(const engine::UiDrawItem& item) {
+    if (!item.best_fit) return item.font_size;
+    // Sizes fit or not in order, so the largest that fits is found by halving.
+    const auto fits = [&](int size) {
+        const UiTextRequest r{item.text, static_cast<float>(size) * item.font_unit * scale_.y,
+                              item.wrap ? item.rect.width * scale_.x : 0.0f, horizontal(item.alignment),
+                              item.right_to_left};
+        const text::TextLayout* l = texts_.measure(r);
+        return !l || (l->width <= item.rect.width * scale_.x + 0.5f && l->height <= item.rect.height * scale_.y + 0.5f);
+    };
+    int lo = item.min_size, hi = item.max_size;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return static_cast<float>(lo) * item.font_unit;
+}
+
+Vec4 UiPresenter::text_clip(const engine::UiDrawItem& item) const {
+    const Vec4 clip = scaled_clip(item.clip);
+    if (!item.cut) return clip;
+    // Truncated: nothing shows above or below the rect (sideways, lines run on as they are).
+    const Rect r = scaled(item.rect);
+    const float top = std::max(clip.y, r.y);
+    const float bottom = std::min(clip.y + clip.w, r.y + r.height);
+    return Vec4(clip.x, top, clip.z, std::max(bottom - top, 0.0f));
 }
 
 void UiPresenter::request_text(std::string_view s, float font_size, float wrap_width, TextAnchor alignment,

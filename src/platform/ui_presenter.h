@@ -45,12 +45,16 @@ private:
 
     void request_text(std::string_view s, float font_size, float wrap_width, engine::TextAnchor alignment,
                       bool right_to_left);
+    // The pixel size of a canvas text: its font size, or with best fit the largest that fits.
+    float fitted_size(const engine::UiDrawItem& item);
     void add_image(const engine::World& world, const engine::UiDrawItem& item, engine::render::RenderFrame& frame);
     void add_gui_command(const engine::GuiDrawCommand& c, engine::render::RenderFrame& frame);
     void add_text(const Placement& at, const engine::SceneObject* object, std::string_view s,
                   engine::render::RenderFrame& frame);
     engine::Rect scaled(const engine::Rect& r) const;
     engine::Vec4 scaled_clip(const engine::Rect& r) const;
+    // The item's clip, narrowed to its rect's height when its lines are cut.
+    engine::Vec4 text_clip(const engine::UiDrawItem& item) const;
 
     UiTextCache texts_;
     UiTextures textures_;

@@ -75,6 +75,11 @@ void UiTextCache::prepare(std::span<const UiTextRequest> requests, std::vector<c
     drop_unused();
 }
 
+const text::TextLayout* UiTextCache::measure(const UiTextRequest& request) {
+    const UiTextLayout* entry = find_or_lay_out(request);
+    return entry ? &entry->layout : nullptr;
+}
+
 UiTextLayout* UiTextCache::find_or_lay_out(const UiTextRequest& r) {
     if (!font_ || r.text.empty() || !(r.pixel_size > 0) || !std::isfinite(r.pixel_size)) return nullptr;
     const float wrap = std::isfinite(r.wrap_width) && r.wrap_width > 0 ? r.wrap_width : 0.0f;

@@ -43,6 +43,9 @@ public:
     // the call rebuilt, at most once per call.
     void prepare(std::span<const UiTextRequest> requests, std::vector<const UiTextLayout*>& out);
 
+    // The layout of one text, without its quads: for measuring (kept like the others).
+    const text::TextLayout* measure(const UiTextRequest& request);
+
     // The atlas as an Alpha8 texture, refreshed by prepare() when glyphs were added.
     engine::render::TextureRef atlas_texture() const { return texture_; }
     bool has_font() const { return font_ != nullptr; }

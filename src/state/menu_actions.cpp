@@ -1,5 +1,6 @@
 #include "state/menu_actions.h"
 
+#include "engine/render/scene/quality.h"
 #include "engine/world.h"
 #include "platform/RtlText.h"
 #include "state/LoadingScreen46.h"
@@ -18,6 +19,6 @@ void show_reset_confirmation(engine::World& world, bool shown) {
     ui::set_enabled(ui::text_on(world.find("TextResetKadr")), shown);
 }
 
-void set_quality_level(engine::World&, int) {}
+void set_quality_level(engine::World& world, int level) { engine::quality_settings(world).set_level(level); }
 
 }  // namespace state

@@ -13,7 +13,7 @@ void show_overlay_and_load(engine::World& world, std::string_view scene);
 // The reset confirmation: images of "PanelReset", "ButtonOkReset", "ButtonCancelReset"
 // and the text of "TextResetKadr".
 void show_reset_confirmation(engine::World& world, bool shown);
-// Hand-over point to the graphics settings: the menus pick quality level 0.
+// Sets the engine's graphics quality level (the menus pick level 0).
 void set_quality_level(engine::World& world, int level);
 
 }  // namespace state

@@ -157,15 +157,15 @@ TEST_F(Autoplay, WinsStageOneWithTouch) {
 TEST_F(Autoplay, PlaysInAWindowThroughTheSameInput) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     // A display server started under a loaded machine is now and then not reached in time
-    // (the game then says it runs headless): a second and third try get one.
+    // (the game then says no display was found): a second and third try get one.
     std::string out;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::filesystem::remove_all(data);
         out = run_separ("--scene stage1 --autoplay --seconds 3 --seed 7 --size 960x540 --data-dir " + data.string(),
                         "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24' ");
-        if (out.find("running headless") == std::string::npos) break;
+        if (out.find("no display was found") == std::string::npos) break;
     }
-    if (out.find("running headless") != std::string::npos) GTEST_SKIP() << "no window: " << out;
+    if (out.find("no display was found") != std::string::npos) GTEST_SKIP() << "no window: " << out;
     EXPECT_NE(out.find("targets destroyed: "), std::string::npos) << out;
     EXPECT_EQ(out.find("targets destroyed: 0/"), std::string::npos) << out;
 }

@@ -104,8 +104,9 @@ TEST_F(HudScreens, TheRadarDrawsAnIconPerEnemyAroundThePlayer) {
             const float ahead = d.x * std::sin(turn) + d.z * std::cos(turn);
             const engine::Vec2 at{640 + right / zoom, 620 - ahead / zoom};
             EXPECT_GE(count_near(image, at, 3, hex(icon.colour)), 6) << at.x << ", " << at.y;
-            if (std::abs(right) > 10)  // straight ahead or behind is its own mirror image
+            if (std::abs(right) > 10) {  // straight ahead or behind is its own mirror image
                 EXPECT_EQ(count_near(image, {1280 - at.x, at.y}, 3, hex(icon.colour)), 0) << "mirrored";
+            }
         }
         // The player's own marker at the centre.
         EXPECT_GE(count_near(image, {640, 620}, 3, {1, 1, 1, 1}), 6);

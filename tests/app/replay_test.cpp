@@ -90,9 +90,9 @@ TEST(Replay, AWonStageReplaysToItsOutcomeAndScoreAndAWindowReplaysTheSameCourse)
         out = run_separ("--replay " + (dir / "start.rec"),
                         "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24' ")
                   .out;
-        if (out.find("running headless") == std::string::npos) break;
+        if (out.find("no display was found") == std::string::npos) break;
     }
-    if (out.find("running headless") != std::string::npos) GTEST_SKIP() << "no window: " << out;
+    if (out.find("no display was found") != std::string::npos) GTEST_SKIP() << "no window: " << out;
     EXPECT_EQ(hash_of(out, "state"), hash_of(start.out, "state")) << out;
 }
 

@@ -4,14 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_context.h"
+#include "engine/physics/components/physics_3d_system.h"
+#include "engine/render/scene/rendering.h"
 #include "engine/render/screenshot.h"
+#include "engine/terrain/terrain_component.h"
 #include "engine/testing/world.h"
+#include "engine/ui/graphics.h"
 
 #include "game_assets.h"
 
@@ -168,8 +173,10 @@ TEST(RenderDemoCli, ScreenshotHasTheRequestedSize) {
     const auto dir = std::filesystem::temp_directory_path() / ("separ-shot-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto png = dir / "demo.png";
-    const std::string cmd = std::string(SEPAR_BINARY) + " --screenshot " + png.string() +
-                            " --scene render_demo --frames 5 --size 640x360 --data-dir " + dir.string() + " >/dev/null 2>&1";
+    std::ostringstream cmd_text;  // one stream: GCC 12 misreads a long chain of string + as overflowing
+    cmd_text << SEPAR_BINARY << " --screenshot " << png.string()
+             << " --scene render_demo --frames 5 --size 640x360 --data-dir " << dir.string() << " >/dev/null 2>&1";
+    const std::string cmd = cmd_text.str();
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(png, std::ios::binary);
     unsigned char header[24] = {};
@@ -180,6 +187,146 @@ TEST(RenderDemoCli, ScreenshotHasTheRequestedSize) {
     EXPECT_EQ(be32(16), 640);
     EXPECT_EQ(be32(20), 360);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts that do not fit their rect: cut at its edge unless they may overflow, and shrunk by
+// best fit between their smallest and largest size.
+class TextFit : public Offscreen {
+protected:
+    void SetUp() override {
+        open("render_demo");
+        // 200 x 60 boxes, 40 pixels apart, with a long sentence each; the spilling one has a column of its own.
+        world.load_objects(R"([{"name": "FitCanvas", "components": [{"type": "Canvas", "reference_resolution": [1280, 720]}],
+          "children": [
+            {"name": "Cut", "components": [)" + box(300) + R"(, {"type": "Text", "text": ")" + kLong +
+                           R"(", "font_size": 28, "color": [1, 1, 0, 1]}]},
+            {"name": "Spill", "components": [)" + box(300, 950) + R"(, {"type": "Text", "text": ")" + kLong +
+                           R"(", "font_size": 28, "color": [1, 1, 0, 1], "vertical_overflow": "overflow"}]},
+            {"name": "Fit", "components": [)" + box(400) + R"(, {"type": "Text", "text": ")" + kLong +
+                           R"(", "font_size": 28, "color": [1, 1, 0, 1], "best_fit": true, "min_size": 6, "max_size": 40}]},
+            {"name": "FitRtl", "components": [)" + box(500) + R"(, {"type": "RtlText", "text": ")" + kLongPersian +
+                           R"(", "font_size": 40, "color": [1, 1, 0, 1], "best_fit": true, "min_size": 6, "max_size": 30}]}
+          ]}])");
+        world.step();
+    }
+    static std::string box(int top, int left = 700) {
+        return R"({"type": "RectTransform", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1],
+                   "anchored_position": [)" + std::to_string(left) + ", -" + std::to_string(top) +
+               R"(], "size_delta": [200, 60]})";
+    }
+    const platform::UiPresenter::DrawnText* drawn(std::string_view name) const {
+        for (const auto& t : view.interface().last_texts())
+            if (t.object && t.object->name() == name) return &t;
+        return nullptr;
+    }
+    // Rows of yellow ink in a column of boxes, from y0 to y1.
+    int ink_rows(const engine::render::Image& image, int y0, int y1, int left = 700) const {
+        int rows = 0;
+        for (int y = y0; y < y1; ++y) {
+            bool ink = false;
+            for (int x = left; x < left + 200 && !ink; ++x) ink = near(image.pixel(x, y), {1, 1, 0, 1}, 0.25f);
+            rows += ink;
+        }
+        return rows;
+    }
+    static constexpr const char* kLong = "a sentence long enough to need four or five lines in a narrow box";
+    static constexpr const char* kLongPersian =
+        "\u06cc\u06a9 \u062c\u0645\u0644\u0647 \u0628\u0644\u0646\u062f \u06a9\u0647 \u062f\u0631 \u0627\u06cc\u0646 "
+        "\u062c\u0639\u0628\u0647 \u062c\u0627 \u0646\u0645\u06cc \u0634\u0648\u062f \u0648 \u0628\u0627\u06cc\u062f "
+        "\u06a9\u0648\u0686\u06a9 \u0634\u0648\u062f";
+};
+
+TEST_F(TextFit, TruncatedTextIsCutAtItsRectAndOverflowingTextSpills) {
+    const engine::render::Image image = shoot();
+    const auto* cut = drawn("Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut->layout, nullptr);
+    ASSERT_GT(cut->layout->height, 90.0f) << "the sentence is taller than its box";
+    // Cut: ink inside its box (300..360), none below it before the next box at 400.
+    EXPECT_GT(ink_rows(image, 300, 360), 20);
+    EXPECT_EQ(ink_rows(image, 361, 398), 0);
+    // Spill: the same box beside it, its lines going on below.
+    EXPECT_GT(ink_rows(image, 361, 398, 950), 10);
+}
+
+TEST_F(TextFit, BestFitShrinksTheTextIntoItsRectWithinItsSizes) {
+    const engine::render::Image image = shoot();
+    for (const char* name : {"Fit", "FitRtl"}) {
+        SCOPED_TRACE(name);
+        const auto* fit = drawn(name);
+        ASSERT_NE(fit, nullptr);
+        ASSERT_NE(fit->layout, nullptr);
+        EXPECT_LE(fit->layout->height, 60.5f);
+        EXPECT_LE(fit->layout->width, 200.5f);
+        EXPECT_GE(fit->layout->lines.size(), 2u) << "still wrapped at the width";
+    }
+    // Larger than the smallest size: it fills the box rather than shrinking all the way.
+    EXPECT_GT(drawn("Fit")->layout->height, 40.0f);
+    EXPECT_GT(ink_rows(image, 400, 460), 15);
+    EXPECT_EQ(ink_rows(image, 461, 498), 0);
+
+    // A short text does not grow past its largest size.
+    world.object("Fit").get_component<engine::Text>()->text = "ok";
+    shoot();
+    EXPECT_LE(drawn("Fit")->layout->height, 40.0f * 1.5f);
+    EXPECT_GT(drawn("Fit")->layout->height, 40.0f * 0.9f);
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 1 as the player first sees it stands on drawn relief: where the ground turns to the
+// sun it is brighter than where it turns away.
+class StageOneRelief : public Offscreen {
+protected:
+    void SetUp() override { open("stage1"); }
+};
+
+TEST_F(StageOneRelief, TheTerrainIsBrighterOnSlopesTowardsTheSun) {
+    const engine::render::Image image = shoot();
+    auto* terrain = world.find_component<engine::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    const engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    const engine::Light* sun = world.find_component<engine::Light>();
+    ASSERT_NE(sun, nullptr);
+    const engine::Vec3 to_sun = -glm::normalize(sun->direction());
+    const engine::HeightField& f = terrain->terrain_data();
+    const auto* physics = world.service<engine::Physics3DSystem>();
+    ASSERT_NE(physics, nullptr);
+    // Ground points in view, clear of the HUD and not behind a crest or a building, within a
+    // band of distance (the fog weighs about alike on them): brightness against how squarely
+    // each faces the sun. The camera looks at slopes that face the sun more or less.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    float lo = 1, hi = -1;
+    const engine::Vec3 eye = camera->transform().position();
+    for (float x = f.position().x + 2; x < f.position().x + f.size().x; x += 2)
+        for (float z = f.position().z + 2; z < f.position().z + f.size().z; z += 2) {
+            const engine::Vec3 p(x, f.world_height(x, z), z);
+            const engine::Vec3 s = camera->world_to_screen_point(p);
+            // Pixels from the top: x 200..1000, y 200..340 (screen y runs up from the bottom).
+            if (s.z < 150 || s.z > 300 || !(s.x >= 200 && s.x < 1000 && s.y > kHeight - 341 && s.y <= kHeight - 201))
+                continue;
+            const int px = static_cast<int>(s.x), py = kHeight - 1 - static_cast<int>(s.y);
+            if (physics->linecast(eye, p + glm::normalize(eye - p) * 0.5f)) continue;
+            const double facing = glm::dot(f.normal_at(x, z), to_sun);
+            const engine::Color c = image.pixel(px, py);
+            const double b = (c.r + c.g + c.b) / 3.0;
+            n += 1, sx += facing, sy += b, sxx += facing * facing, sxy += facing * b;
+            lo = std::min(lo, static_cast<float>(facing));
+            hi = std::max(hi, static_cast<float>(facing));
+        }
+    ASSERT_GT(n, 200);
+    ASSERT_GT(hi - lo, 0.1f) << "the slopes in view differ enough to tell";
+    // Lit ground answers its slope: the fitted slope of brightness over facing is clearly positive
+    // (sun 1.1 x ground colour ~0.5 x what the fog leaves, ~0.7, would give ~0.4).
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    EXPECT_GT(slope, 0.15) << n << " points, facing " << lo << " to " << hi;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 namespace {
 
 std::string separ(const std::string& args) {
-    const std::string cmd = std::string(SEPAR_BINARY) + " --headless " + args + " 2>&1";
+    std::string cmd = SEPAR_BINARY;  // appended in place: GCC 12 misreads a chain of string + as overflowing
+    cmd.append(" --headless ").append(args).append(" 2>&1");
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;

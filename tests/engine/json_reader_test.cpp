@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/log.h"
+
 namespace engine {
 namespace {
 
@@ -115,6 +117,96 @@ TEST(JsonReader, FileFaultsNameTheFile) {
     EXPECT_EQ(message(missing), missing + ": cannot be read");
     EXPECT_EQ(message(bad).rfind(bad + ": malformed JSON", 0), 0u) << message(bad);
     std::filesystem::remove_all(dir);
+}
+
+// What the plain parser lets through fails with the file and the path, in each notation.
+TEST(JsonReader, StrictParsingNamesThePath) {
+    struct Case {
+        std::string text;
+        JsonPathStyle style;
+        const char* message;
+    };
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    const Case cases[] = {
+        {R"({"a": {"b": [1, 1e400]}})", JsonPathStyle::Pointer,
+         "f.json: /a/b/1: expected a number within the range of a double, got 1e400"},
+        {R"({"layers": [{"gain": -1e400}]})", JsonPathStyle::Dollar,
+         "f.json: $.layers[0].gain: expected a number within the range of a double, got -1e400"},
+        {R"({"size": 1e999})", JsonPathStyle::Dotted, "f.json: size: expected a number within the range"},
+        {"1e400", JsonPathStyle::Pointer, "f.json: /: expected a number within the range"},
+        {R"({"a": 1, "b": {"c": 2, "c": 3}})", JsonPathStyle::Pointer, "f.json: /b/c: duplicate key"},
+        {R"({"layers": [{"gain": 1, "gain": 2}]})", JsonPathStyle::Dollar, "f.json: $.layers[0].gain: duplicate key"},
+        {deep, JsonPathStyle::Pointer, "nested deeper than 64 levels"},
+        {R"({"a": )", JsonPathStyle::Pointer, "f.json: malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parse_json(c.text, "f.json", c.style);
+            ADD_FAILURE() << "accepted";
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // Deep enough documents and repeated keys in different objects are fine.
+    EXPECT_NO_THROW(parse_json(std::string(64, '[') + std::string(64, ']'), "f.json"));
+    EXPECT_EQ(parse_json(R"([{"a": 1}, {"a": 2}])", "f.json")[1]["a"], 2);
+    EXPECT_EQ(parse_json(std::string(600, '[') + std::string(600, ']'), "f.json", JsonPathStyle::Pointer, 600).size(), 1u);
+}
+
+TEST(JsonReader, FilesLargerThanTheLimitAreNotRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("separ_json_limit_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "big.json").string();
+    std::ofstream(file) << "[" << std::string(2000, ' ') << "]";
+    const std::uintmax_t before = json_file_limit();
+    EXPECT_EQ(before, 16u << 20);
+    set_json_file_limit(1000);
+    try {
+        read_json_file(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than the limit of 1000 bytes"), std::string::npos) << e.what();
+    }
+    set_json_file_limit(before);
+    EXPECT_EQ(read_json_file(file), json::array());
+    std::filesystem::remove_all(dir);
+}
+
+// Whatever the input holds, a message stays on one line and never shows half a character.
+TEST(JsonReader, MessagesEscapeWhatTheyEcho) {
+    try {
+        parse_json("{\"bad\\nkey\\u001b[31m\": 1, \"bad\\nkey\\u001b[31m\": 2}", "f.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find(R"(/bad\nkey\x1b[31m: duplicate key)"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+    struct Case {
+        std::string in, out;
+    };
+    const Case escapes[] = {
+        {"a\nb\r\tc", R"(a\nb\r\tc)"},
+        {"\x1b[2J\x7f", R"(\x1b[2J\x7f)"},
+        {"\xff\xc3(", R"(\xff\xc3()"},         // not UTF-8
+        {"\xed\xa0\x80", R"(\xed\xa0\x80)"},   // a lone surrogate
+        {"\xc2\x85 \xe2\x80\xa8", R"(\u0085 \u2028)"},
+        {"خرید ۱۰۰", "خرید ۱۰۰"},
+        {R"(already \n escaped)", R"(already \n escaped)"},
+    };
+    for (const Case& c : escapes) {
+        EXPECT_EQ(escape_text(c.in), c.out);
+        EXPECT_EQ(escape_text(escape_text(c.in)), c.out);
+    }
+    // Each Persian letter is two bytes: a cut never splits one.
+    const std::string persian = "سلام دنیا سلام دنیا سلام دنیا";
+    for (size_t max = 4; max < persian.size(); ++max) {
+        const std::string cut = cut_text(persian, max);
+        EXPECT_LE(cut.size(), max);
+        EXPECT_EQ(escape_text(cut), cut) << max;  // still valid UTF-8
+    }
+    EXPECT_EQ(shown_json(json(nullptr)), "null");
+    EXPECT_EQ(shown_json(json("a\nb")), R"("a\nb")");
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ struct PrimitiveCase {
     Vec3 min, max;
     bool closed;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 // An edge key by quantised end positions, so duplicated seam vertices count as one.
 using Point = std::tuple<long, long, long>;

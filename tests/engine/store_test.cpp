@@ -353,9 +353,17 @@ TEST_F(StoreFile, EmptyFileIsAFreshStoreNotDamage) {
     EXPECT_TRUE(entries_starting_with(dir.path(), "settings.db.damaged").empty());
 }
 
-TEST_F(StoreFile, ThrowsWhenNoFileCanBeMade) {
+TEST_F(StoreFile, NoFileCanBeMadeRunsInMemoryWithAWarning) {
     write_bytes(dir.path() / "plain-file", "x");
-    EXPECT_THROW(Store::open(dir.path() / "plain-file" / "settings.db"), StoreError);
+    LogCapture cap;
+    auto store = Store::open(dir.path() / "plain-file" / "settings.db");
+    EXPECT_NE(store->warning().find("cannot create"), std::string::npos) << store->warning();
+    EXPECT_NE(store->warning().find("will not be kept"), std::string::npos) << store->warning();
+    EXPECT_EQ(count_lines_starting(cap, "error: store:"), 1);
+    store->set_int("Coins", 5);
+    EXPECT_TRUE(store->save());
+    EXPECT_EQ(store->get_int("Coins"), 5);
+    EXPECT_EQ(read_bytes(dir.path() / "plain-file"), "x");
 }
 
 TEST_F(StoreFile, LeftoverJournalOfAMissingFileIsKeptAside) {
@@ -384,6 +392,7 @@ struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 const Damage kDamages[] = {
     {"garbage",

@@ -59,6 +59,7 @@ struct LawCase {
     float speed;        // units per second after the step
     int missile_speed;  // MissileSpeed after the step
 };
+void PrintTo(const LawCase& c, std::ostream* os) { *os << c.law; }  // the case's name, not its bytes
 
 class HomingLawStep : public HomingTest, public ::testing::WithParamInterface<LawCase> {
 public:

@@ -24,7 +24,11 @@ protected:
         ASSERT_EQ(world.scene_name(), "MY_UI");
     }
     static constexpr std::string_view Panel = "Canvas/StagePanel";
-    std::string panel(std::string_view rest) { return std::string(Panel) + "/" + std::string(rest); }
+    std::string panel(std::string_view rest) {
+        std::string path(Panel);  // appended in place: GCC 12 misreads a chain of string + as overflowing
+        path.append("/").append(rest);
+        return path;
+    }
 };
 
 // Fresh store, "مراحل" on the main menu, stage 1 won: the win's unlock and the chosen

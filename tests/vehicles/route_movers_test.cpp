@@ -158,6 +158,7 @@ struct HeightCase {
     bool terrain;
     float expected_y;
 };
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 class RouteHeights : public RouteTest, public ::testing::WithParamInterface<HeightCase> {};
 

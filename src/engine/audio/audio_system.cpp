@@ -1,6 +1,5 @@
 #include "engine/audio/audio_system.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/recipe.h"
 #include "engine/audio/recording_audio_output.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -31,9 +31,9 @@ std::shared_ptr<const AudioClip> AudioSystem::clip(std::string_view name) {
     if (!plain_name(name) || missing_.contains(name)) return nullptr;
     const std::filesystem::path file = clip_dir_ / (std::string(name) + ".json");
     try {
-        std::ifstream in(file);
-        if (in) {
-            clips_.add(synthesise(nlohmann::json::parse(in), std::string(name)));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            clips_.add(synthesise(read_json_file(file.string(), JsonPathStyle::Dollar), std::string(name)));
             return clips_.find(name);
         }
     } catch (const std::exception& e) {  // bad JSON or a bad recipe

@@ -1,7 +1,6 @@
 #include "engine/audio/clip.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/asset_error.h"
@@ -32,13 +31,7 @@ ClipLibrary load_clip_recipes(const std::filesystem::path& dir) {
 
     ClipLibrary library;
     for (const auto& file : files) {
-        std::ifstream in(file);
-        nlohmann::json recipe;
-        try {
-            recipe = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw AssetError(file.string(), "$", std::string("expected valid JSON: ") + e.what());
-        }
+        const nlohmann::json recipe = read_json_file(file.string(), JsonPathStyle::Dollar);
         try {
             library.add(synthesise(recipe, file.stem().string()));
         } catch (const AssetError& e) {

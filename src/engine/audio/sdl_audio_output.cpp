@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -23,11 +24,16 @@ SdlAudioOutput::SdlAudioOutput() {
         report_silent("another output holds it");
         return;
     }
+    // Without a sound card the sound libraries print their own lines on standard error;
+    // report_silent() says it in one line of ours instead.
+    std::optional<QuietStderr> quiet(std::in_place);
     sdl_audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // No format changes allowed: SDL converts if the hardware wants another one, so
     // the hook always receives float stereo at our rate.
-    if (!sdl_audio_ ||
-        Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    const bool opened =
+        sdl_audio_ && Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) == 0;
+    quiet.reset();
+    if (!opened) {
         report_silent(SDL_GetError());
         if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdl_audio_ = false;

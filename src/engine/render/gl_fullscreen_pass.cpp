@@ -24,7 +24,16 @@ void FullscreenPass::sky(const CameraContext& cam) {
     const Color& horizon = cam.camera.sky_horizon;
     glUniform3f(sky_.uniform("u_sky_top"), top.r, top.g, top.b);
     glUniform3f(sky_.uniform("u_sky_horizon"), horizon.r, horizon.g, horizon.b);
-    draw_triangle();
+    // At the far plane behind what is already drawn: only the pixels left open are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void FullscreenPass::post(const Material& effect, GLuint source, float time) {

@@ -17,9 +17,8 @@ const Material& default_material() {
     return white;
 }
 
-bool is_lit(Shader s) { return s == Shader::Lit; }
-
 std::string lit_prelude() { return std::string("#define LIT\n") + shaders::kFogPrelude; }
+std::string water_prelude() { return std::string("#define LIT\n#define WATER\n") + shaders::kFogPrelude; }
 
 }  // namespace
 
@@ -40,13 +39,31 @@ MeshPass::ProgramUniforms::ProgramUniforms(const GlProgram& p)
       shadow_normal_bias(p.uniform("u_shadow_normal_bias")),
       shadow_depth_bias(p.uniform("u_shadow_depth_bias")),
       shadow_soft(p.uniform("u_shadow_soft")),
+      time(p.uniform("u_time")),
+      waves(p.uniform("u_waves")),
       fog(p) {}
 
 MeshPass::MeshPass()
     : lit_(shaders::kMeshVertex, shaders::kMeshFragment, lit_prelude().c_str()),
       unlit_(shaders::kMeshVertex, shaders::kMeshFragment, shaders::kFogPrelude),
+      water_(shaders::kMeshVertex, shaders::kMeshFragment, water_prelude().c_str()),
       lit_uniforms_(lit_),
-      unlit_uniforms_(unlit_) {}
+      unlit_uniforms_(unlit_),
+      water_uniforms_(water_) {}
+
+MeshPass::Program MeshPass::program_of(Shader s) {
+    if (s == Shader::Lit) return Program::Lit;
+    if (s == Shader::Water) return Program::Water;
+    return Program::Unlit;
+}
+
+const MeshPass::ProgramUniforms& MeshPass::uniforms(Program program) const {
+    switch (program) {
+        case Program::Lit: return lit_uniforms_;
+        case Program::Water: return water_uniforms_;
+        default: return unlit_uniforms_;
+    }
+}
 
 void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
     opaque_queue_.clear();
@@ -113,14 +130,15 @@ void MeshPass::draw_transparent(const FrameContext& ctx, const CameraContext& ca
     draw(ctx, cam, shadows, transparent_);
 }
 
-void MeshPass::begin_program(bool lit, const FrameContext& ctx, const CameraContext& cam,
+void MeshPass::begin_program(Program program, const FrameContext& ctx, const CameraContext& cam,
                              const ShadowPass& shadows) {
-    const GlProgram& program = lit ? lit_ : unlit_;
-    const ProgramUniforms& u = lit ? lit_uniforms_ : unlit_uniforms_;
-    glUseProgram(program.id());
+    const GlProgram& p = program == Program::Lit ? lit_ : program == Program::Water ? water_ : unlit_;
+    const ProgramUniforms& u = uniforms(program);
+    glUseProgram(p.id());
     glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, &cam.view_projection[0][0]);
     glUniform1i(u.texture, 0);
-    if (!lit) return;
+    if (program == Program::Unlit) return;
+    glUniform1f(u.time, ctx.frame.time);
     const Light& light = ctx.frame.light;
     const float length = glm::length(light.sun_direction);
     const Vec3 to_sun = length > 1e-6f ? -light.sun_direction / length : Vec3(0, 1, 0);
@@ -147,19 +165,21 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    int current_program = -1;  // 0 unlit, 1 lit
+    bool started = false;
+    Program current_program = Program::Unlit;
     Shader current_blend = Shader::Copy;
     const Material* current_material = nullptr;
     for (const Batch& b : batches) {
         const Material& m = *b.material;
-        const bool lit = is_lit(m.shader);
-        const bool program_changed = current_program != static_cast<int>(lit);
+        const Program program = program_of(m.shader);
+        const bool program_changed = !started || current_program != program;
         if (program_changed) {
-            begin_program(lit, ctx, cam, shadows);
-            current_program = static_cast<int>(lit);
+            begin_program(program, ctx, cam, shadows);
+            current_program = program;
+            started = true;
             current_material = nullptr;
         }
-        const ProgramUniforms& u = lit ? lit_uniforms_ : unlit_uniforms_;
+        const ProgramUniforms& u = uniforms(program);
         if (program_changed || current_blend != m.shader) {
             apply_blend_state(m.shader);
             u.fog.set(ctx.frame.light, cam.position, m.shader == Shader::Additive);
@@ -173,6 +193,9 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
             const Vec4& st = m.texture_scale_offset;
             glUniform4f(u.uv_transform, st.x, st.y, st.z, st.w);
             glUniform1i(u.opaque, is_transparent(m.shader) ? 0 : 1);
+            if (program == Program::Water)
+                glUniform3f(u.waves, m.floats.get("_WaveHeight", 0.4f), m.floats.get("_WaveLength", 16.0f),
+                            m.floats.get("_WaveSpeed", 3.0f));
             current_material = &m;
         }
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);

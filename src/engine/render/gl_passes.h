@@ -120,18 +120,22 @@ private:
         GLint view_projection, uv_transform, rows_bottom_up, color, opaque, texture;
         GLint to_sun = -1, sun_color = -1, ambient = -1, shadows = -1, shadow_map = -1,
               shadow_matrix = -1, shadow_texel = -1, shadow_normal_bias = -1,
-              shadow_depth_bias = -1, shadow_soft = -1;
+              shadow_depth_bias = -1, shadow_soft = -1, time = -1, waves = -1;
         FogUniforms fog;
         explicit ProgramUniforms(const GlProgram& program);
     };
     void batch(const FrameContext& ctx, const std::vector<Queued>& queue, std::vector<Batch>& out);
     void draw(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows,
               const std::vector<Batch>& batches);
-    void begin_program(bool lit, const FrameContext& ctx, const CameraContext& cam,
+    // Which of the programs draws a shader kind.
+    enum class Program : uint8_t { Unlit, Lit, Water };
+    static Program program_of(Shader s);
+    void begin_program(Program program, const FrameContext& ctx, const CameraContext& cam,
                        const ShadowPass& shadows);
+    const ProgramUniforms& uniforms(Program program) const;
 
-    GlProgram lit_, unlit_;
-    ProgramUniforms lit_uniforms_, unlit_uniforms_;
+    GlProgram lit_, unlit_, water_;
+    ProgramUniforms lit_uniforms_, unlit_uniforms_, water_uniforms_;
     DynamicBuffer instances_buffer_{GL_ARRAY_BUFFER};
     std::vector<InstanceData> instances_;
     std::vector<Queued> opaque_queue_, transparent_queue_;
@@ -194,6 +198,7 @@ public:
     FullscreenPass(const FullscreenPass&) = delete;
     FullscreenPass& operator=(const FullscreenPass&) = delete;
 
+    // The sky gradient wherever the depth buffer is still clear (after the opaque meshes).
     void sky(const CameraContext& cam);
     // Draws `source` through the effect's shader into the bound framebuffer.
     void post(const Material& effect, GLuint source, float time);

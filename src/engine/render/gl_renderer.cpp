@@ -62,10 +62,7 @@ struct GlRenderer::Passes {
                 glDepthMask(GL_TRUE);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case CameraView::Clear::Sky:
-                fullscreen.sky(cam);
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
+            case CameraView::Clear::Sky:  // drawn behind the opaque meshes, below
             case CameraView::Clear::DepthOnly:
                 glDepthMask(GL_TRUE);
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -74,6 +71,7 @@ struct GlRenderer::Passes {
         }
         mesh.prepare(ctx, cam);
         mesh.draw_opaque(ctx, cam, shadow);
+        if (c.clear == CameraView::Clear::Sky) fullscreen.sky(cam);
         mesh.draw_transparent(ctx, cam, shadow);
         effects.draw_lines(ctx, cam);
         effects.draw_particles(ctx, cam);

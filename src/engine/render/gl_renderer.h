@@ -3,7 +3,8 @@
 //
 // Per frame: cameras with a render target first, then screen cameras, each group in
 // depth order (lower first). Per camera: its clear, opaque meshes batched by (mesh,
-// material) into instanced draws, transparent meshes back to front (by bounds centre),
+// material) into instanced draws, the sky (for a sky clear) where they left the depth
+// clear, so covered pixels are not shaded twice, transparent meshes back to front (by bounds centre),
 // lines, then particles (blended in batch order, not sorted), then its post effect if
 // it has one (the camera draws into an offscreen image that is then drawn through the
 // effect into its viewport). The interface goes on top of everything, at full
@@ -12,7 +13,7 @@
 //
 // Shadows (quality 4 and 5) come from one sun shadow map fitted around the first
 // screen camera that clears colour or sky, reaching `shadow_distance` (60 m) ahead of
-// it; Lit meshes with cast_shadows cast, Lit meshes receive. A mesh whose layer that
+// it; Lit meshes with cast_shadows cast, Lit and Water meshes receive. A mesh whose layer that
 // camera does not draw casts no shadow.
 #include <cstdint>
 #include <memory>

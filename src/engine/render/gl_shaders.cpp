@@ -40,9 +40,27 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef WATER
+uniform float u_time;
+uniform vec3 u_waves;  // height, length (m), speed (m/s)
+// The long swell: two slow waves, three and five times the wave length.
+float swell(vec2 p) {
+    float h = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        float len = u_waves.y * (i == 0 ? 3.0 : 5.0);
+        vec2 dir = i == 0 ? vec2(0.8, 0.6) : vec2(-0.5, 0.87);
+        float k = 6.2831853 / max(len, 0.01);
+        h += 0.5 * u_waves.x * sin(k * (dot(dir, p) - u_waves.z * u_time));
+    }
+    return h;
+}
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
+#ifdef WATER
+    world.y += swell(world.xz);
+#endif
     // The cofactor matrix is the inverse transpose up to scale: normals stay normal to
     // surfaces under non-uniform scale. The sign undoes a mirror.
     mat3 m = mat3(model);
@@ -66,6 +84,24 @@ out vec4 o_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform bool u_opaque;
+#ifdef WATER
+uniform float u_time;
+uniform vec3 u_waves;
+// The slope of the surface under the swell and four shorter waves, as a normal.
+vec3 water_normal(vec2 p) {
+    const vec2 dirs[6] = vec2[6](vec2(0.8, 0.6), vec2(-0.5, 0.87), vec2(1.0, 0.0), vec2(0.3, -0.95),
+                                 vec2(-0.7, -0.7), vec2(0.55, 0.83));
+    const float lengths[6] = float[6](3.0, 5.0, 1.0, 0.7, 0.45, 0.3);
+    const float heights[6] = float[6](0.5, 0.5, 0.35, 0.25, 0.15, 0.1);
+    vec2 slope = vec2(0.0);
+    for (int i = 0; i < 6; ++i) {
+        float k = 6.2831853 / max(u_waves.y * lengths[i], 0.01);
+        float phase = k * (dot(dirs[i], p) - u_waves.z * u_time * (i < 2 ? 1.0 : 1.3));
+        slope += u_waves.x * heights[i] * k * cos(phase) * dirs[i];
+    }
+    return normalize(vec3(-slope.x, 1.0, -slope.y));
+}
+#endif
 #ifdef LIT
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_color;
@@ -95,9 +131,18 @@ void main() {
 #ifdef LIT
     float len = length(v_normal);
     vec3 n = len > 1e-6 ? v_normal / len : vec3(0.0, 1.0, 0.0);
+#ifdef WATER
+    n = water_normal(v_world.xz);
+#endif
     float lambert = max(dot(n, u_to_sun), 0.0);
-    float sun = lambert > 0.0 ? lambert * sun_visibility(n) : 0.0;
-    c.rgb *= u_ambient + u_sun_color * sun;
+    float visible = lambert > 0.0 ? sun_visibility(n) : 0.0;
+    c.rgb *= u_ambient + u_sun_color * lambert * visible;
+#ifdef WATER
+    // The sun's glint off the wave faces towards the eye.
+    vec3 to_eye = normalize(u_camera_position - v_world);
+    float glint = pow(max(dot(reflect(-u_to_sun, n), to_eye), 0.0), 80.0);
+    c.rgb += u_sun_color * glint * visible * 0.8;
+#endif
 #endif
     c.rgb = apply_fog(c.rgb, v_world);
     if (u_opaque) c.a = 1.0;
@@ -139,7 +184,7 @@ void main() {
     vec2 ndc = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     v_near = u_inverse_view_projection * vec4(ndc, -1.0, 1.0);
     v_far = u_inverse_view_projection * vec4(ndc, 1.0, 1.0);
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 

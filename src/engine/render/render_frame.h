@@ -53,6 +53,11 @@ enum class Shader : uint8_t {
     Copy,         // the camera's image as it is
     NightVision,  // green, grainy, vignetted; "_Progress" 0..1 fades it in and brightens,
                   // "_Strength" (default 1) scales gain and grain
+    // Lit like Lit, opaque, takes shadows (casts none), with waves moving over it in the
+    // shader by RenderFrame::time: "_WaveHeight" (m, default 0.4), "_WaveLength" (m, 16),
+    // "_WaveSpeed" (m/s, 3). Vertices rise with the long swell; the shorter waves and
+    // the sun's glint are in the shading alone.
+    Water,
 };
 
 bool is_transparent(Shader s);

@@ -286,7 +286,7 @@ Texture draw_texture_recipe(const json& recipe, const std::string& source) {
 }
 
 Texture load_texture_recipe(const std::string& path) {
-    return draw_texture_recipe(read_json_file(path), path);
+    return draw_texture_recipe(read_json_file(path, JsonPathStyle::Dotted), path);
 }
 
 }  // namespace engine::render

@@ -1,9 +1,13 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "engine/log.h"
 
 namespace engine::render {
 
@@ -37,7 +41,10 @@ Uint16 rumble_strength(float unit) {
 }  // namespace
 
 bool Window::display_available() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::optional<QuietStderr> quiet(std::in_place);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    quiet.reset();
+    if (!started) return false;
     const bool available =
         !is_headless_driver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -45,7 +52,11 @@ bool Window::display_available() {
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
+    // Without a display the back ends print their own complaints; `error` says it once.
+    std::optional<QuietStderr> quiet(std::in_place);
+    const bool started = SDL_InitSubSystem(kSubsystems) == 0;
+    quiet.reset();
+    if (!started) {
         error = std::string("no display to open a window on (") + SDL_GetError() +
                 "); run headless or offscreen instead";
         return nullptr;
@@ -77,7 +88,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen;
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    const int interval = options.vsync ? 1 : 0;
+    w->swap_interval_set_ = SDL_GL_SetSwapInterval(interval) == 0 && SDL_GL_GetSwapInterval() == interval;
     // Controllers present at start arrive as SDL_CONTROLLERDEVICEADDED events.
     return w;
 }
@@ -87,6 +99,11 @@ Window::~Window() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(kSubsystems);
+}
+
+std::string Window::renderer_name() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 void Window::swap_buffers() { SDL_GL_SwapWindow(window_); }

@@ -38,6 +38,12 @@ public:
     void poll_events(std::vector<InputEvent>& events);
     void swap_buffers();
     void make_current();
+    // Whether the driver took the swap interval asked for (vsync on or off). Taken is not
+    // kept: some presents return at once anyway (a virtual display), so the game's loop
+    // also watches its own pace.
+    bool swap_interval_set() const { return swap_interval_set_; }
+    std::string renderer_name() const;  // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+
 
     void toggle_fullscreen();  // the caller binds it to F11
     bool fullscreen() const { return fullscreen_; }
@@ -57,6 +63,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
+    bool swap_interval_set_ = false;
     std::vector<_SDL_GameController*> controllers_;
 };
 

@@ -46,6 +46,13 @@ SampleBlock read_block(const std::vector<float>& values, int resolution, int cha
     return block;
 }
 
+// The grid rect a block write covers (empty when none).
+GridRect written_rect(int x0, int z0, const SampleBlock& block, int resolution) {
+    const AxisClip cx = clip_axis(x0, block.width, resolution), cz = clip_axis(z0, block.height, resolution);
+    if (cx.count == 0 || cz.count == 0) return {};
+    return {cx.first, cz.first, cx.first + cx.count, cz.first + cz.count};
+}
+
 // Returns whether any sample landed inside the grid.
 bool write_block(GridView grid, int x0, int z0, const SampleBlock& block) {
     if (block.values.size() != static_cast<size_t>(block.width) * block.height * block.channels)
@@ -100,13 +107,13 @@ void HeightField::set_resolution(int resolution) {
                                     " outside [2, 4097]");
     resolution_ = resolution;
     heights_.assign(static_cast<size_t>(resolution) * resolution, 0.0f);
-    ++version_;
+    changed_whole();
 }
 
 void HeightField::set_size(Vec3 size) {
     check_size(size);
     size_ = size;
-    ++version_;
+    changed_whole();
 }
 
 void HeightField::set_position(Vec3 position) {
@@ -114,6 +121,45 @@ void HeightField::set_position(Vec3 position) {
         throw std::invalid_argument("height field: position must be finite");
     position_ = position;
     ++version_;
+}
+
+void GridRect::add(const GridRect& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    z0 = std::min(z0, other.z0);
+    x1 = std::max(x1, other.x1);
+    z1 = std::max(z1, other.z1);
+}
+
+void HeightField::changed_whole() {
+    whole_version_ = ++version_;
+    edit_count_ = 0;
+    next_edit_ = 0;
+}
+
+void HeightField::log_edit(bool heights, const GridRect& rect) {
+    ++version_;
+    if (edit_count_ == kEditLog) dropped_version_ = edits_[static_cast<size_t>(next_edit_)].version;
+    else ++edit_count_;
+    edits_[static_cast<size_t>(next_edit_)] = Edit{version_, heights, rect};
+    next_edit_ = (next_edit_ + 1) % kEditLog;
+}
+
+FieldChanges HeightField::changes_since(uint32_t version) const {
+    FieldChanges c;
+    if (version < whole_version_ || version < dropped_version_) {
+        c.whole = true;
+        return c;
+    }
+    for (int i = 0; i < edit_count_; ++i) {
+        const Edit& e = edits_[static_cast<size_t>(i)];
+        if (e.version > version) (e.heights ? c.heights : c.alphamaps).add(e.rect);
+    }
+    return c;
 }
 
 Mat4 HeightField::local_to_world() const { return glm::translate(Mat4(1.0f), position_); }
@@ -130,7 +176,8 @@ SampleBlock HeightField::get_heights(int x0, int z0, int width, int height) cons
 
 void HeightField::set_heights(int x0, int z0, const SampleBlock& block) {
     if (block.channels != 1) throw std::invalid_argument("height field: a height block has one channel");
-    if (write_block({heights_, resolution_, 1}, x0, z0, block)) ++version_;
+    if (write_block({heights_, resolution_, 1}, x0, z0, block))
+        log_edit(true, written_rect(x0, z0, block, resolution_));
 }
 
 Vec2 HeightField::grid_point(float world_x, float world_z) const {
@@ -180,7 +227,7 @@ void HeightField::set_alphamap_layout(int resolution, int layers) {
     layers_ = layers;
     alphamaps_.assign(static_cast<size_t>(resolution) * resolution * layers, 0.0f);
     for (size_t i = 0; i < alphamaps_.size(); i += static_cast<size_t>(layers)) alphamaps_[i] = 1.0f;
-    ++version_;
+    changed_whole();
 }
 
 SampleBlock HeightField::get_alphamaps(int x0, int z0, int width, int height) const {
@@ -191,36 +238,44 @@ void HeightField::set_alphamaps(int x0, int z0, const SampleBlock& block) {
     if (block.channels != layers_)
         throw std::invalid_argument("height field: alphamap block has " + std::to_string(block.channels) +
                                     " layers, the field " + std::to_string(layers_));
-    if (write_block({alphamaps_, alphamap_resolution_, layers_}, x0, z0, block)) ++version_;
+    if (write_block({alphamaps_, alphamap_resolution_, layers_}, x0, z0, block))
+        log_edit(false, written_rect(x0, z0, block, alphamap_resolution_));
 }
 
-void HeightField::build_mesh(Mesh& mesh) const {
-    const int res = resolution_;
-    const float cells = static_cast<float>(res - 1);
-    const auto count = static_cast<size_t>(res) * res;
+void HeightField::build_mesh(Mesh& mesh) const { build_patch(mesh, {0, 0, resolution_, resolution_}, true); }
+
+void HeightField::build_patch(Mesh& mesh, const GridRect& rect, bool with_triangles) const {
+    const int x0 = std::clamp(rect.x0, 0, resolution_ - 1), x1 = std::clamp(rect.x1, x0 + 1, resolution_);
+    const int z0 = std::clamp(rect.z0, 0, resolution_ - 1), z1 = std::clamp(rect.z1, z0 + 1, resolution_);
+    const int w = x1 - x0, h = z1 - z0;
+    const float cells = static_cast<float>(resolution_ - 1);
+    const auto count = static_cast<size_t>(w) * h;
     mesh.vertices.resize(count);
     mesh.normals.resize(count);
     mesh.uvs.resize(count);
-    for (int z = 0; z < res; ++z) {
-        for (int x = 0; x < res; ++x) {
-            const size_t i = static_cast<size_t>(z) * res + x;
-            const Vec2 uv(static_cast<float>(x) / cells, static_cast<float>(z) / cells);
-            mesh.vertices[i] = Vec3(uv.x * size_.x, heights_[i] * size_.y, uv.y * size_.z);
-            mesh.normals[i] = grid_normal(x, z);
+    for (int z = 0; z < h; ++z) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(z) * w + x;
+            const Vec2 uv(static_cast<float>(x0 + x) / cells, static_cast<float>(z0 + z) / cells);
+            mesh.vertices[i] = Vec3(uv.x * size_.x, height_at(x0 + x, z0 + z) * size_.y, uv.y * size_.z);
+            mesh.normals[i] = grid_normal(x0 + x, z0 + z);
             mesh.uvs[i] = uv;
         }
     }
-    // Two triangles a cell, clockwise seen from above.
-    mesh.triangles.clear();
-    mesh.triangles.reserve(static_cast<size_t>(res - 1) * (res - 1) * 6);
-    const auto stride = static_cast<uint32_t>(res);
-    for (uint32_t z = 0; z + 1 < stride; ++z) {
-        for (uint32_t x = 0; x + 1 < stride; ++x) {
-            const uint32_t i00 = z * stride + x, i10 = i00 + 1, i01 = i00 + stride, i11 = i01 + 1;
-            mesh.triangles.insert(mesh.triangles.end(), {i00, i01, i11, i00, i11, i10});
+    if (with_triangles) {
+        // Two triangles a cell, clockwise seen from above.
+        mesh.triangles.clear();
+        mesh.triangles.reserve(static_cast<size_t>(std::max(w - 1, 0)) * std::max(h - 1, 0) * 6);
+        const auto stride = static_cast<uint32_t>(w);
+        for (uint32_t z = 0; z + 1 < static_cast<uint32_t>(h); ++z) {
+            for (uint32_t x = 0; x + 1 < stride; ++x) {
+                const uint32_t i00 = z * stride + x, i10 = i00 + 1, i01 = i00 + stride, i11 = i01 + 1;
+                mesh.triangles.insert(mesh.triangles.end(), {i00, i01, i11, i00, i11, i10});
+            }
         }
     }
     mesh.recalculate_bounds();
+    mesh.changed();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Terrain data: a square grid of heights and the texture-layer weights painted over it.
 // Edits live only in memory, for as long as the owner keeps the field.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,6 +29,21 @@ private:
     size_t index(int x, int z, int channel) const;
 };
 
+// Grid samples x in [x0, x1), z in [z0, z1).
+struct GridRect {
+    int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    bool empty() const { return x1 <= x0 || z1 <= z0; }
+    void add(const GridRect& other);  // grows to cover `other` too
+};
+
+// What changed since a version: the whole field (its layout, size or resolution), or
+// the height samples and alphamap texels that edits touched (empty rects: none).
+struct FieldChanges {
+    bool whole = false;
+    GridRect heights;
+    GridRect alphamaps;
+};
+
 class HeightField {
 public:
     static constexpr int kMinResolution = 2;
@@ -49,6 +65,10 @@ public:
 
     // Raised by every edit, so the collider and the drawn mesh know to rebuild.
     uint32_t version() const { return version_; }
+    // The edits made after `version` (a moved position changes no sample and is not one).
+    // Only the latest kEditLog edits are told apart; anything older reads as whole.
+    static constexpr int kEditLog = 32;
+    FieldChanges changes_since(uint32_t version) const;
 
     // All samples, row-major [z][x], 0..1. The storage moves only when the resolution changes.
     std::span<const float> heights() const { return heights_; }
@@ -80,11 +100,24 @@ public:
 
     // The drawable surface in local space (0..size): a vertex per sample, uvs 0..1 over the field.
     void build_mesh(Mesh& mesh) const;
+    // The same for the cells of `cells` (sample rect, clipped to the grid): vertices,
+    // normals and uvs always; triangles only when `with_triangles` (they depend on the
+    // rect's size alone, so a re-shaped patch keeps them).
+    void build_patch(Mesh& mesh, const GridRect& cells, bool with_triangles) const;
+    // Unit normal at a sample, from its neighbours (one-sided at the edges).
+    Vec3 grid_normal(int x, int z) const;
 
 private:
     // Sample coordinates of a world point, clamped to the grid (NaN reads as the corner).
     Vec2 grid_point(float world_x, float world_z) const;
-    Vec3 grid_normal(int x, int z) const;
+    void changed_whole();
+    void log_edit(bool heights, const GridRect& rect);
+
+    struct Edit {
+        uint32_t version = 0;
+        bool heights = true;  // else alphamap texels
+        GridRect rect;
+    };
 
     int resolution_ = 0;
     Vec3 size_{1.0f};
@@ -94,6 +127,10 @@ private:
     int layers_ = 0;
     std::vector<float> alphamaps_;
     uint32_t version_ = 0;
+    uint32_t whole_version_ = 0;    // the last change of the whole field
+    uint32_t dropped_version_ = 0;  // the newest edit pushed out of the log
+    std::array<Edit, kEditLog> edits_{};
+    int edit_count_ = 0, next_edit_ = 0;
 };
 
 }  // namespace engine

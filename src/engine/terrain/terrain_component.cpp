@@ -90,6 +90,13 @@ const Mesh& Terrain::mesh() const {
     return mesh_;
 }
 
+const TerrainSurface& Terrain::surface(const TerrainSurface::MeshMaker& make) const {
+    const HeightField& f = terrain_data();
+    if (!surface_) surface_ = std::make_unique<TerrainSurface>(make);
+    surface_->update(f, layer_colors);
+    return *surface_;
+}
+
 void Terrain::describe(Describe<Terrain>& d) {
     d.field("size", &Terrain::size)
         .field("resolution", &Terrain::resolution)
@@ -97,7 +104,9 @@ void Terrain::describe(Describe<Terrain>& d) {
         .field("generator", &Terrain::generator)
         .field("seed", &Terrain::seed)
         .field("amplitude", &Terrain::amplitude)
-        .field("frequency", &Terrain::frequency);
+        .field("frequency", &Terrain::frequency)
+        .field("layer_colors", &Terrain::layer_colors)
+        .field("cast_shadows", &Terrain::cast_shadows);
 }
 
 }  // namespace engine

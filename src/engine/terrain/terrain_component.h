@@ -1,14 +1,16 @@
 #pragma once
 // A terrain in a scene: owns its height field, made from the heights listed in the file
 // or from a generator recipe, with its corner at the object's position. A TerrainCollider
-// on the same object follows its edits; mesh() is the surface for drawing. Edits live as
-// long as the component, so a scene load brings the authored terrain back.
+// on the same object follows its edits; mesh() is the whole surface (navigation reads it),
+// surface() the drawn one in chunks. Edits live as long as the component, so a scene load
+// brings the authored terrain back.
 #include <memory>
 #include <vector>
 
 #include "engine/describe.h"
 #include "engine/mesh.h"
 #include "engine/terrain/height_field.h"
+#include "engine/terrain/terrain_surface.h"
 
 namespace engine {
 
@@ -23,6 +25,10 @@ public:
     int seed = 0;
     float amplitude = 0.5f;   // hills: the highest point, 0..1 of size.y
     float frequency = 3.0f;   // hills: waves across the field
+    // Colour of each texture layer, mixed by the layers' weights; layers past the list take
+    // TerrainSurface::default_layer_colors() (1 is scorched earth).
+    std::vector<Color> layer_colors;
+    bool cast_shadows = true;  // at the quality levels that have sun shadows
 
     // Made from the fields on first use; bad fields are logged and give a flat field.
     HeightField& terrain_data();
@@ -31,6 +37,9 @@ public:
     float sample_height(Vec3 world_position) const;
     // The surface in the terrain's local space (see HeightField::build_mesh), rebuilt after edits.
     const Mesh& mesh() const;
+    // The drawn surface, brought up to date with the field's edits; made on first call
+    // with meshes from `make`.
+    const TerrainSurface& surface(const TerrainSurface::MeshMaker& make) const;
 
     static void describe(Describe<Terrain>& d);
 
@@ -40,6 +49,7 @@ private:
     mutable Mesh mesh_;
     mutable uint32_t mesh_version_ = 0;
     mutable bool mesh_built_ = false;
+    mutable std::unique_ptr<TerrainSurface> surface_;
 };
 
 }  // namespace engine

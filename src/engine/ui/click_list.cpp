@@ -1,3 +1,4 @@
+#include "engine/json_reader.h"
 #include "engine/ui/click_list.h"
 
 #include <nlohmann/json.hpp>
@@ -26,14 +27,7 @@ namespace {
 // component on or off, as authored click lists set a component's enabled flag.
 constexpr std::string_view kEnabled = "enabled";
 
-std::string shown(const Json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) {
-        s.resize(37);
-        s += "...";
-    }
-    return s;
-}
+std::string shown(const Json& j) { return shown_json(j); }
 
 void read_text(const Json& j, const char* key, std::string& out, LoadContext& ctx) {
     auto it = j.find(key);

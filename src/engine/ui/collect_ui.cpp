@@ -45,9 +45,15 @@ void add_graphic(const Graphic& g, const UiNode& n, std::vector<UiDrawItem>& out
     }
     item.kind = UiDrawItem::Kind::Text;
     item.text = text->text;
-    item.font_size = static_cast<float>(text->font_size) * glm::length(Vec2(n.layout.to_screen[1]));
+    item.font_unit = glm::length(Vec2(n.layout.to_screen[1]));
+    item.font_size = static_cast<float>(text->font_size) * item.font_unit;
     item.alignment = text->alignment;
     item.right_to_left = text->right_to_left();
+    item.wrap = text->horizontal_overflow == HorizontalOverflow::Wrap;
+    item.cut = text->vertical_overflow == VerticalOverflow::Truncate;
+    item.best_fit = text->best_fit;
+    item.min_size = std::max(text->min_size, 1);
+    item.max_size = std::max(text->max_size, item.min_size);
 }
 
 }  // namespace

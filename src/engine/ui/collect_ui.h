@@ -31,6 +31,13 @@ struct UiDrawItem {
     float font_size = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool right_to_left = false;  // shaped and reordered; plain text draws as given
+    bool wrap = true;            // at the rect's width
+    bool cut = true;             // lines below the rect are cut at its edge
+    // Best fit: the largest whole size min_size..max_size that fits; font_unit turns a
+    // size (canvas units) into screen pixels.
+    bool best_fit = false;
+    int min_size = 0, max_size = 0;
+    float font_unit = 1;
 };
 
 // Clears `out` and fills it; keeps its capacity, so a warmed vector does not allocate.

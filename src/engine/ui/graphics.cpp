@@ -29,7 +29,11 @@ void Text::describe(Describe<Text>& d) {
     d.field("text", &Text::text)
         .field("font_size", &Text::font_size)
         .field("alignment", &Text::alignment)
+        .field("horizontal_overflow", &Text::horizontal_overflow)
+        .field("vertical_overflow", &Text::vertical_overflow)
         .field("best_fit", &Text::best_fit)
+        .field("min_size", &Text::min_size)
+        .field("max_size", &Text::max_size)
         .op("SetText", &Text::SetText);
 }
 

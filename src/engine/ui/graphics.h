@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/describe.h"
+#include "engine/render/scene/named_enum.h"
 #include "engine/gui/gui_types.h"
 #include "engine/render/texture.h"
 
@@ -59,6 +60,13 @@ public:
     static void describe(Describe<Image>& d);
 };
 
+// What a text does with lines wider than its rect (wrap them at the width, or let them run
+// on) and with lines below it (cut at the rect's edge, or let them spill out).
+enum class HorizontalOverflow : uint8_t { Wrap, Overflow };
+enum class VerticalOverflow : uint8_t { Truncate, Overflow };
+ENGINE_NAMED_ENUM_FIELD(HorizontalOverflow, {"wrap", 0}, {"overflow", 1})
+ENGINE_NAMED_ENUM_FIELD(VerticalOverflow, {"truncate", 0}, {"overflow", 1})
+
 // Code points as given, left to right; right-to-left shaping is the platform's job.
 class Text : public Graphic {
 public:
@@ -66,7 +74,13 @@ public:
     std::string text;
     int font_size = 14;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool best_fit = false;  // not supported: text always draws at font_size
+    HorizontalOverflow horizontal_overflow = HorizontalOverflow::Wrap;
+    VerticalOverflow vertical_overflow = VerticalOverflow::Truncate;
+    // Draws at the largest whole size from min_size to max_size (canvas units) at which the
+    // text fits its rect (min_size when none does), instead of at font_size.
+    bool best_fit = false;
+    int min_size = 10;
+    int max_size = 40;
 
     // For click lists and messages: replaces the shown string.
     void SetText(std::string s) { text = std::move(s); }

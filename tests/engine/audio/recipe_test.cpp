@@ -295,7 +295,7 @@ TEST(RecipeLibrary, LoadErrorsNameTheFile) {
     };
     const Case cases[] = {
         {R"({"layers": [{"noise": {}, "duration": 1, "gain": -2}]})", "$.layers[0].gain", "a gain"},
-        {R"({"layers": [)", "$", "valid JSON"},
+        {R"({"layers": [)", "$", "malformed JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

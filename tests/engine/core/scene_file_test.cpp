@@ -138,6 +138,10 @@ struct BadCase {
     const char* json;
     const char* message;
 };
+// Shown as the message it expects (quotes as ', so the test's name stays plain).
+void PrintTo(const BadCase& c, std::ostream* os) {
+    for (const char* m = c.message; *m; ++m) *os << (*m == '"' ? '\'' : *m);
+}
 
 class BadSnippets : public ::testing::TestWithParam<BadCase> {
 protected:

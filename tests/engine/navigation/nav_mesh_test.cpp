@@ -128,6 +128,7 @@ struct BuildErrorCase {
     std::function<NavBuildResult(NavMesh&)> build;
     const char* message;
 };
+void PrintTo(const BuildErrorCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 class NavBuildErrorTest : public ::testing::TestWithParam<BuildErrorCase> {};
 
@@ -232,6 +233,7 @@ struct ReachCase {
     float max_climb;
     NavPathStatus expected;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 class NavReachTest : public ::testing::TestWithParam<ReachCase> {};
 

@@ -77,6 +77,7 @@ struct BounceCase {
     float restitution;
     float expected_vx;  // after the bounce, from 5 m/s head on
 };
+void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 class Physics2DBounceTest : public Physics2DTest, public ::testing::WithParamInterface<BounceCase> {};
 
@@ -175,6 +176,7 @@ struct LayerCase {
     int off_a, off_b;  // the matrix pair switched off
     bool meet;
 };
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 class Physics2DLayerTest : public Physics2DTest, public ::testing::WithParamInterface<LayerCase> {};
 

@@ -16,6 +16,7 @@ struct ClipCase {
     // The written rectangle on a 33 x 33 grid; an empty one when nothing lands inside.
     int in_x0, in_z0, in_x1, in_z1;
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }  // the case's name, not its bytes
 
 class TerrainClipTest : public ::testing::TestWithParam<ClipCase> {};
 

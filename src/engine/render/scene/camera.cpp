@@ -121,12 +121,36 @@ Mat4 Camera::projection_for(float a) const {
     return render::perspective_lh(field_of_view, a, near_clip, far_clip);
 }
 
+const Camera::Matrices& Camera::matrices() const {
+    Matrices& m = matrices_;
+    const Vec3 p = transform().position();
+    const Quat q = transform().rotation();
+    const float a = aspect();
+    const bool same = m.valid && m.position == p && m.rotation == q && m.aspect == a && m.field_of_view == field_of_view &&
+                      m.near_clip == near_clip && m.far_clip == far_clip && m.orthographic == orthographic &&
+                      m.orthographic_size == orthographic_size;
+    if (same) return m;
+    m.position = p;
+    m.rotation = q;
+    m.aspect = a;
+    m.field_of_view = field_of_view;
+    m.near_clip = near_clip;
+    m.far_clip = far_clip;
+    m.orthographic = orthographic;
+    m.orthographic_size = orthographic_size;
+    m.view = render::look_view(p, q);
+    m.view_projection = projection_for(a) * m.view;
+    m.valid = true;
+    return m;
+}
+
 Vec3 Camera::world_to_viewport_point(Vec3 world) const {
-    const Vec4 cam = view_matrix() * Vec4(world, 1.0f);
-    const Vec4 clip = projection_matrix() * cam;
+    const Matrices& m = matrices();
+    const float z = (m.view * Vec4(world, 1.0f)).z;
+    const Vec4 clip = m.view_projection * Vec4(world, 1.0f);
     float w = clip.w;
     if (std::fabs(w) < kMinW) w = w < 0.0f ? -kMinW : kMinW;
-    return Vec3(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, cam.z);
+    return Vec3(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, z);
 }
 
 Vec3 Camera::viewport_to_screen_point(Vec3 v) const {

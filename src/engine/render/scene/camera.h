@@ -90,6 +90,20 @@ public:
     Mat4 projection_for(float aspect) const;
 
     static void describe(Describe<Camera>& d);
+
+private:
+    // View and projection as last computed, with what they were computed from: the
+    // target components call world_to_viewport_point once per target per frame, and an
+    // unmoved camera builds its matrices once a frame at most.
+    struct Matrices {
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        float aspect = 0, field_of_view = 0, near_clip = 0, far_clip = 0, orthographic_size = 0;
+        bool orthographic = false, valid = false;
+        Mat4 view{1.0f}, view_projection{1.0f};
+    };
+    const Matrices& matrices() const;
+    mutable Matrices matrices_;
 };
 
 }  // namespace engine

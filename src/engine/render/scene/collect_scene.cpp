@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/scene/rendering.h"
+#include "engine/terrain/terrain_component.h"
 
 namespace engine::render {
 
@@ -19,6 +20,8 @@ struct Scratch {
     std::vector<LineRenderer*> lines;
     std::vector<TrailRenderer*> trails;
     std::vector<ParticleSystem*> particles;
+    std::vector<Terrain*> terrains;
+    std::vector<Sea*> seas;
 };
 
 template <class T>
@@ -83,6 +86,37 @@ void collect_meshes(const Scratch& s, RenderFrame& frame) {
         d.tint = r->tint;
         d.layer = layer_of(*r);
         d.cast_shadows = r->cast_shadows;
+        frame.meshes.push_back(d);
+    }
+}
+
+void collect_terrains(const World& world, const Scratch& s, RenderFrame& frame) {
+    RenderAssets* assets = world.service<RenderAssets>();
+    const TerrainSurface::MeshMaker make = [assets] { return assets ? assets->create_mesh() : std::make_shared<Mesh>(); };
+    for (const Terrain* t : s.terrains) {
+        const TerrainSurface& surface = t->surface(make);
+        const Mat4 model = t->terrain_data().local_to_world();
+        for (const auto& chunk : surface.chunks()) {
+            MeshDraw d;
+            d.mesh = chunk.get();
+            d.material = &surface.material();
+            d.model = model;
+            d.layer = layer_of(*t);
+            d.cast_shadows = t->cast_shadows;
+            frame.meshes.push_back(d);
+        }
+    }
+}
+
+void collect_seas(const World& world, const Scratch& s, RenderFrame& frame) {
+    RenderAssets* assets = world.service<RenderAssets>();
+    for (const Sea* sea : s.seas) {
+        MeshDraw d;
+        d.mesh = sea->drawn_mesh(assets);
+        d.material = &sea->drawn_material();
+        d.model = sea->model();
+        d.layer = layer_of(*sea);
+        d.cast_shadows = false;
         frame.meshes.push_back(d);
     }
 }
@@ -172,10 +206,14 @@ void collect_scene(const World& world, RenderFrame& frame, int width, int height
     gather(world, s.lines);
     gather(world, s.trails);
     gather(world, s.particles);
+    gather(world, s.terrains);
+    gather(world, s.seas);
 
     collect_light(s, frame);
     collect_cameras(s, frame, s.settings.empty() ? nullptr : s.settings.front(), width, height);
     collect_meshes(s, frame);
+    collect_terrains(world, s, frame);
+    collect_seas(world, s, frame);
     collect_lines(s, frame);
     collect_particles(s, frame);
 }

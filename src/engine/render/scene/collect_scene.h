@@ -9,6 +9,9 @@
 //   and fog from the first enabled RenderSettings (none: render::Light's defaults)
 // - one MeshDraw per enabled MeshRenderer with a mesh on an active object, at the
 //   object's world matrix and on its layer; nothing is culled here (the renderer does)
+// - one MeshDraw per chunk of every enabled Terrain (its surface, brought up to date
+//   with the edits since the last collect), Lit with the terrain's tint texture
+// - one MeshDraw per enabled Sea: its grid with its water material, casting no shadow
 // - a LineDraw per enabled LineRenderer (two points or more) and TrailRenderer (the
 //   object's position, then its points newest first)
 // - a ParticleBatch per enabled ParticleSystem with live particles; over the quality

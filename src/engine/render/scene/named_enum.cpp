@@ -1,5 +1,7 @@
 #include "engine/render/scene/named_enum.h"
 
+#include "engine/json_reader.h"
+
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,9 +28,7 @@ void read_enum_name(int& out, const Json& j, LoadContext& ctx, std::initializer_
                 return;
             }
     }
-    std::string got = j.dump();
-    if (got.size() > 40) got = got.substr(0, 37) + "...";
-    load_fail(ctx, "expected one of " + list + " (or its number), got " + got);
+    load_fail(ctx, "expected one of " + list + " (or its number), got " + shown_json(j));
 }
 
 void write_enum_name(int value, Json& out, std::initializer_list<EnumName> names) {

@@ -1,3 +1,4 @@
+#include "engine/json_reader.h"
 #include "engine/render/scene/particle_system.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ constexpr float kMinDuration = 0.05f;
 constexpr float kMinLifetime = 1.0e-4f;
 constexpr int kMaxCyclesPerStep = 1000;
 
-std::string shown(const Json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string shown(const Json& j) { return shown_json(j); }
 
 Color mix(Color a, Color b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

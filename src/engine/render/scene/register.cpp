@@ -14,6 +14,7 @@ void register_engine_rendering() {
     r.add<LineRenderer>("LineRenderer");
     r.add<TrailRenderer>("TrailRenderer");
     r.add<ParticleSystem>("ParticleSystem");
+    r.add<Sea>("Sea");
 }
 
 RenderSystem& install_rendering(World& world) {

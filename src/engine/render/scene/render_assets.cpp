@@ -89,6 +89,7 @@ constexpr ShaderName kShaders[] = {
     {"additive", render::Shader::Additive},
     {"copy", render::Shader::Copy},
     {"night_vision", render::Shader::NightVision},
+    {"water", render::Shader::Water},
 };
 
 }  // namespace
@@ -195,9 +196,9 @@ render::Material parse_material(const json& j, const std::string& source,
                          {"shader", "color", "texture", "tiling", "offset", "floats"});
     render::Material m;
     if (top.has("shader")) {
-        static_assert(std::size(kShaders) == 6);
-        const size_t i = top.choice("shader", {kShaders[0].name, kShaders[1].name, kShaders[2].name,
-                                               kShaders[3].name, kShaders[4].name, kShaders[5].name});
+        static_assert(std::size(kShaders) == 7);
+        const size_t i = top.choice("shader", {kShaders[0].name, kShaders[1].name, kShaders[2].name, kShaders[3].name,
+                                               kShaders[4].name, kShaders[5].name, kShaders[6].name});
         m.shader = kShaders[i].shader;
     }
     if (top.has("color")) m.color = read_color(top.get("color"), top.at("color"));
@@ -290,7 +291,7 @@ std::shared_ptr<render::Material> RenderAssets::material(std::string_view name) 
     if (auto it = materials_.find(name); it != materials_.end()) return it->second;
     if (!has_material_file(name)) return nullptr;
     const std::filesystem::path file = assets_ / "materials" / (std::string(name) + ".json");
-    const json j = read_json_file(file.string());
+    const json j = read_json_file(file.string(), JsonPathStyle::Dotted);
     auto m = std::make_shared<render::Material>(
         parse_material(j, file.string(), [this](const std::string& t) { return texture(t); }));
     materials_.emplace(std::string(name), m);

@@ -10,7 +10,7 @@
 // shared instance per name. A renderer asking for its material() gets its own copy on
 // first write; the shared one stays as the file made it.
 //
-//   {"shader": "lit",                  lit | unlit | unlit_transparent | additive |
+//   {"shader": "lit",                  lit | unlit | unlit_transparent | additive | water |
 //                                      copy | night_vision (post effects); default lit
 //    "color": [1, 0, 0, 1],            [r, g, b(, a)] in 0..1 or "#rrggbb[aa]"; white
 //    "texture": "checker",             a recipe in assets/textures/, or null (white)

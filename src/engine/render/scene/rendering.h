@@ -10,12 +10,13 @@
 #include "engine/render/scene/quality.h"
 #include "engine/render/scene/render_assets.h"
 #include "engine/render/scene/render_system.h"
+#include "engine/render/scene/sea.h"
 #include "engine/world.h"
 
 namespace engine {
 
 // Adds Camera, Light, RenderSettings, MeshRenderer, LineRenderer, TrailRenderer and
-// ParticleSystem to the registry (register.cpp).
+// ParticleSystem and Sea to the registry (register.cpp).
 void register_engine_rendering();
 
 // Installs the world's RenderAssets, QualitySettings and RenderSystem (which advances

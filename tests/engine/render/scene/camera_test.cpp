@@ -108,6 +108,27 @@ TEST_F(CameraTest, DepthSignAndCentreOfView) {
     EXPECT_NEAR(cam.aspect(), 640.0f / 480.0f, 1e-6f);
 }
 
+TEST_F(CameraTest, ConversionsFollowEveryChangeWithinAFrame) {
+    // The matrices are kept between calls: a move, a turn, a new lens or screen size in the
+    // same frame must still show in the next conversion.
+    rendering.set_screen_size(640, 480);
+    Camera& cam = camera(R"("field_of_view": 60)");
+    const Vec3 target(0, 0, 10);
+    EXPECT_NEAR(cam.world_to_screen_point(target).x, 320.0f, 1e-3f);
+    cam.transform().set_position(Vec3(2, 0, 0));  // the target now lies to the left
+    EXPECT_LT(cam.world_to_screen_point(target).x, 300.0f);
+    EXPECT_NEAR(cam.world_to_screen_point(target).z, 10.0f, 1e-4f);
+    cam.transform().set_position(Vec3(0, 0, 0));
+    cam.transform().set_rotation(euler(0, -10, 0));  // turned left: the target is to the right
+    EXPECT_GT(cam.world_to_screen_point(target).x, 340.0f);
+    cam.transform().set_rotation(euler(0, 0, 0));
+    const float wide = cam.world_to_screen_point(Vec3(1, 0, 10)).x;
+    cam.field_of_view = 30;  // zoomed in: the same point moves out from the centre
+    EXPECT_GT(cam.world_to_screen_point(Vec3(1, 0, 10)).x, wide + 20.0f);
+    rendering.set_screen_size(1280, 480);  // a wider screen: the centre moves with it
+    EXPECT_NEAR(cam.world_to_screen_point(target).x, 640.0f, 1e-3f);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     world.load_objects(R"([
         {"name": "untagged", "components": [{"type": "Camera"}]},

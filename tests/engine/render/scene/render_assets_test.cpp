@@ -186,7 +186,7 @@ TEST_F(MaterialFiles, StrictErrorsNameTheFileAndJsonPath) {
         {R"({"color": [1, 2, 0]})", "color[1]: expected a number from 0 to 1, got 2"},
         {R"({"colour": [1, 1, 1]})", "colour: unknown key"},
         {R"({"shader": "glass"})", "shader: expected one of: lit, unlit, unlit_transparent, additive, copy, "
-                                   "night_vision, got \"glass\""},
+                                   "night_vision, water, got \"glass\""},
         {R"({"texture": "nowhere"})", "texture: texture \"nowhere\" cannot be made"},
         {R"({"texture": 4})", "texture: expected a texture recipe name or null"},
         {R"({"floats": {"_Progress": "half"}})", "floats._Progress: expected a number"},
