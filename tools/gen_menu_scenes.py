@@ -569,7 +569,11 @@ def startup():
 
 def splash():
     return scene("Splash", [canvas([text("Logo", "سپر", (0, 40), (600, 160), 120, ACCENT),
-                                    text("Tagline", "نبرد برای آسمان و مرز", (0, -80), (800, 60), HEADING, MUTED)]),
+                                    # A plain label: FarsiWriter gives it the joined letters in drawing order.
+                                    obj("Tagline", [rect((0, -80), (800, 60)),
+                                                    {"type": "Text", "text": "نبرد برای آسمان و مرز",
+                                                     "font_size": HEADING, "color": MUTED, "alignment": CENTER},
+                                                    {"type": "FarsiWriter"}])]),
                             obj("Next", [{"type": "NextUI"}])])
 
 

@@ -284,3 +284,19 @@ TEST_F(Typewriters, TheAboutPageTypesTheMessageAndTheCreditsScroll) {
 
 }  // namespace
 }  // namespace hud::test
+
+namespace hud::test {
+namespace {
+
+// The splash's tagline is a plain label: it shows the converter's forms, nothing logical.
+TEST_F(Typewriters, TheSplashTaglineShowsJoinedFormsInDrawingOrder) {
+    world.load_scene_now("Splash");
+    world.step();
+    const std::u32string shown = platform::text::utf8_to_utf32(world.object("Tagline").get_component<engine::Text>()->text);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), U'\uFEAF') << "drawn from the left: the last word's last letter, a zain alone after reh";
+    for (char32_t c : shown) EXPECT_TRUE(c == U' ' || (c >= 0xFB50 && c <= 0xFEFF)) << std::hex << int(c);
+}
+
+}  // namespace
+}  // namespace hud::test
