@@ -154,8 +154,11 @@ def back_button(pos=(-540, 320)):
 # ---------------------------------------------------------------- templates
 # References inside a template are paths from its root: "." is the root itself.
 def templates():
+    # Every menu button glows softly and grows a little when pressed.
     menu_button = obj("MenuButton", [rect((0, 0), (340, 64)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
-                                     {"type": "Button", "on_click": []}],
+                                     {"type": "Button", "on_click": []},
+                                     {"type": "ButtonGlowPulse", "pulseSpeed": 1.5, "maxGlow": 0.12},
+                                     {"type": "SoftScalePressRepeat"}],
                       [obj("Label", [rect(stretch=True, inset=8), rtl("", BUTTON_TEXT)])],
                       layer="UI")
     def numbered_button(name, lock_components):

@@ -16,6 +16,7 @@
 #include "hud/SoundOfBullet.h"
 #include "hud/TargetIconHider.h"
 #include "hud/VibrateSetting.h"
+#include "hud/button_effects.h"
 #include "hud/coments_level_demo.h"
 #include "hud/farsiWriterWithSound.h"
 #include "hud/farsiWriterWithSound2.h"
@@ -59,6 +60,9 @@ void register_components() {
     // Timed activation.
     registry().add<EnableWithDelay>("EnableWithDelay");
     registry().add<DelayMake>("DelayMake");
+    // Button effects of the menus.
+    registry().add<ButtonGlowPulse>("ButtonGlowPulse");
+    registry().add<SoftScalePressRepeat>("SoftScalePressRepeat");
     // Sound helpers of the stages.
     registry().add<RandomAudioPlayer>("RandomAudioPlayer");
     registry().add<SoundOfBullet>("SoundOfBullet");
