@@ -13,7 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectables.h"
 #include "engine/world.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "mission/stage.h"
 #include "missiles/ChangeWeapon.h"
 #include "missiles/TargetLock.h"
@@ -172,7 +172,7 @@ bool Autoplay::pick_weapon(const engine::SceneObject& target, Weapon& out) const
         const int i = static_cast<int>(w);
         const engine::Button* button = buttons_[i].get();
         if (!button || !button->is_interactable() || !button->object().active_in_hierarchy()) continue;
-        const std::optional<int> stock = mission::read_counter(counters_[i].get());
+        const std::optional<int> stock = shared::read_counter(counters_[i].get());
         if (stock && *stock > 0) {
             out = w;
             return true;

@@ -17,7 +17,7 @@
 #include "engine/ui/selectables.h"
 #include "engine/world.h"
 #include "mission/ChangeLevel.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "mission/stage.h"
 #include "state/keys.h"
 
@@ -140,7 +140,7 @@ bool Campaign::visible(const std::string& path) const {
     return o && o->active_in_hierarchy();
 }
 
-std::string Campaign::shown(const std::string& path) const { return mission::text_of(at(path)); }
+std::string Campaign::shown(const std::string& path) const { return shared::text_of(at(path)); }
 
 // A tap on the widget, then the frames the screen takes to answer.
 Frames Campaign::tap_at(const std::string& path, engine::Vec2 fraction) {
@@ -168,13 +168,13 @@ bool Campaign::locked_on_list(int stage) const {
 // The balance where a screen shows it; the stage list without the equipment shows none,
 // and then the stored balance stands in.
 int Campaign::coins_shown() const {
-    if (const std::optional<int> n = mission::read_counter(at("Canvas/CoinText"))) return *n;
+    if (const std::optional<int> n = shared::read_counter(at("Canvas/CoinText"))) return *n;
     return world_.store().get_int(state::keys::Coins);
 }
 
 Campaign::Counts Campaign::hud_counts() const {
     Counts c;
-    for (int i = 0; i < StockCount; ++i) c.stock[i] = mission::read_counter(world_.find(kRows[i].hud));
+    for (int i = 0; i < StockCount; ++i) c.stock[i] = shared::read_counter(world_.find(kRows[i].hud));
     return c;
 }
 
@@ -290,7 +290,7 @@ CampaignScript Campaign::visit_settings() {
     co_await click(vibrate);
     if (!off || !toggle_on(vibrate)) stop("the vibration switch did not switch off and on", true);
     std::printf("campaign: settings: ticked %s, volume %.2f, vibration off and on\n",
-                mission::text_of(at(level + "/Label")).c_str(), volume->value);
+                shared::text_of(at(level + "/Label")).c_str(), volume->value);
     co_await click(panel + "/Btn_back");
 }
 
@@ -350,7 +350,7 @@ CampaignScript Campaign::run() {
                 const StockRow& r = kRows[i];
                 const std::string row = join(kEquipment, "/", r.row);
                 for (int bought = 0; bought < kMaxPurchases; ++bought) {
-                    const std::optional<int> have = mission::read_counter(at(join(row, "/", r.count)));
+                    const std::optional<int> have = shared::read_counter(at(join(row, "/", r.count)));
                     if (!have || *have >= r.reserve) break;
                     const int coins = coins_shown();
                     co_await click(join(row, "/Offers/Offer1"));
@@ -361,7 +361,7 @@ CampaignScript Campaign::run() {
                         co_await click("Canvas/Dialogs/NeedMoreCoin/Panel/Close");
                         break;
                     }
-                    const std::optional<int> now = mission::read_counter(at(join(row, "/", r.count)));
+                    const std::optional<int> now = shared::read_counter(at(join(row, "/", r.count)));
                     seen_.stock[i] = now;
                     std::printf("campaign: equipment: bought %s %s, %d -> %s, coins %d -> %d\n", r.name, pack.c_str(),
                                 *have, count_text(now).c_str(), coins, coins_shown());

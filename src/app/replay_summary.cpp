@@ -6,7 +6,7 @@
 
 #include "damage/EnemyHealth.h"
 #include "engine/world.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "state/keys.h"
 
 namespace app {
@@ -45,7 +45,7 @@ uint64_t scene_state_hash(engine::World& world) {
     world.find_components(healths, true);
     for (const damage::EnemyHealth* h : healths) f.value(h->health);
     for (const state::keys::WeaponKind& w : state::keys::weapons) {
-        f.text(mission::text_of(world.find(w.hud)));
+        f.text(shared::text_of(world.find(w.hud)));
         f.value(world.store().get_int(w.stock));
     }
     return f.h;
@@ -69,7 +69,7 @@ void RunSummary::after_frame(const engine::World& world) {
     if (o == mission::Outcome::None) return;
     if (decided_.empty() || decided_.back().scene != world.scene_name() || decided_.back().outcome != o)
         decided_.push_back({world.scene_name(), o, world.time().time(), {}});
-    decided_.back().score = mission::read_counter(world.find("Emtiaz"));  // blasts may still add to it
+    decided_.back().score = shared::read_counter(world.find("Emtiaz"));  // blasts may still add to it
 }
 
 void RunSummary::print(engine::World& world) const {

@@ -5,7 +5,7 @@
 #include "controls/links.h"
 #include "controls/pointers.h"
 #include "engine/input/input.h"
-#include "state/PauseManagerOrvel.h"
+#include "shared/pause.h"
 
 namespace controls {
 
@@ -57,7 +57,7 @@ void JoystickCircle::on_gui(engine::Gui& gui) {
         steer(dt);
     }
 
-    if (state::PauseManagerOrvel::IsPaused(world())) return;
+    if (shared::is_paused(world())) return;
     draw(gui, screenPos);
 }
 
@@ -80,8 +80,7 @@ void JoystickCircle::steer(float dt) {
     for (const engine::Ref<engine::SceneObject>& ref : joymissile) {
         engine::SceneObject* drone = ref.get();
         if (!drone) continue;
-        const engine::Component* guide = component_named(*drone, "GuidedMissileByJoyStick");
-        if (guide && bool_field(*guide, "HasBeenFree", false)) continue;
+        if (drone_free(*drone)) continue;
         drone->transform().rotate({dy, dx, 0});
         AllDronesAreFree = false;
     }

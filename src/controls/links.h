@@ -1,18 +1,10 @@
 #pragma once
-// Hand-over points to components other folders write (friendly soldiers and launchers,
-// enemy launchers, joystick drones, the spinning boxes). Each reaches its piece by
-// registered type name and sets fields by their described names, so until the piece
-// exists (or while it lacks a field) it finds nothing and does nothing.
-#include <string_view>
-
+// What the taps and buttons hand to components of other folders (friendly soldiers and
+// launchers, enemy launchers, joystick drones, the spinning boxes). None of them is built
+// yet: each goes through its pending link, which logs once what is missing.
 #include "engine/world.h"
 
 namespace controls {
-
-// The component of that registered type on the object; null when either is missing.
-engine::Component* component_named(engine::SceneObject& o, std::string_view type);
-// A bool field of a component read by name; `fallback` when it has no such field.
-bool bool_field(const engine::Component& c, std::string_view field, bool fallback);
 
 // AI_FREIND.target on every object tagged "SoldierFreind".
 void set_friend_soldiers_target(engine::World& world, engine::SceneObject& target);
@@ -23,5 +15,7 @@ void fire_friend_launcher(engine::World& world, engine::SceneObject& target);
 void rearm_enemy_launcher(engine::SceneObject& enemy);
 // The `rotation` component's rotationDirection on the object.
 void set_rotation_direction(engine::SceneObject& box, engine::Vec3 direction);
+// Whether the drone's GuidedMissileByJoyStick has been let free (false without one).
+bool drone_free(engine::SceneObject& drone);
 
 }  // namespace controls

@@ -1,13 +1,14 @@
 #include "damage/BloodOv.h"
 
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
+#include "shared/targets.h"
 
 namespace damage {
 
 void BloodOv::on_create() {
     ggg = world().find("EnemyNumber");
     Life = world().find("Life");
-    blood = mission::read_counter_in_children(Life.get()).value_or(blood);
+    blood = shared::read_counter_in_children(Life.get()).value_or(blood);
 }
 
 void BloodOv::on_start() {
@@ -21,9 +22,9 @@ void BloodOv::on_frame() {
     // The first frame runs after every component has started, the stage set-up included.
     if (!counted_) {
         counted_ = true;
-        k = mission::count_live_targets(w, bars_);
+        k = shared::count_live_targets(w);
     }
-    std::optional<int> life = mission::read_counter_in_children(Life.get());
+    std::optional<int> life = shared::read_counter_in_children(Life.get());
     if (!life) return;  // not a number this frame: no verdict
     blood = *life;
     if (blood > 0) return;
@@ -33,7 +34,7 @@ void BloodOv::on_frame() {
         start_routine(load_final());  // first, so the way out never depends on the screen
         fail_stage();
     }
-    kk = mission::count_live_targets(w, bars_);
+    kk = shared::count_live_targets(w);
     results_.fill(w, k, kk, /*with_time=*/false);
 }
 
@@ -42,7 +43,7 @@ void BloodOv::fail_stage() {
     controls_.set_joystick(false);
     controls_.set_target_lock(false);
     mission::set_canvas_enabled(fire_buttons_.get(), false);
-    kk = mission::count_live_targets(world(), bars_);
+    kk = shared::count_live_targets(world());
     results_.fill(world(), k, kk, /*with_time=*/true);
 }
 

@@ -28,7 +28,6 @@ private:
     mission::ResultsScreen results_;
     mission::StageControls controls_;
     engine::Ref<engine::SceneObject> fire_buttons_;
-    mission::TargetBars bars_;
     bool counted_ = false;
 };
 

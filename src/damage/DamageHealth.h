@@ -2,7 +2,7 @@
 // On the player's projectiles (gun bullets, missiles, ballistic missiles, joystick-flown
 // missiles): damage by the projectile's tag, impact effects, and the soldier blast when
 // a missile goes.
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/clip_field.h"
 #include "engine/describe.h"
@@ -27,7 +27,7 @@ public:
 
     void on_create();
     void on_contact_enter(const engine::Contact& c) {
-        if (c.other) contact(*c.other, first_point(c));
+        if (c.other) contact(*c.other, shared::first_point(c));
     }
     void contact(engine::SceneObject& other, engine::Vec3 point);
     void on_removed(engine::RemoveReason reason);

@@ -24,16 +24,21 @@ void DamageHealthForScud::contact(engine::SceneObject& other, engine::Vec3 point
         hurt(other, own.tag());
         effect = spawn(w, scud_on_others, here, facing_up(), 8);
         go = &other;
-    } else if (other.name() == "Terrain") {
-        effect = spawn(w, scud_on_terrain, here, facing_up(), 8);
-    } else if (other.name() == "sea") {
-        const engine::Quat stored = scud_on_sea ? scud_on_sea->transform().rotation() : engine::Quat(1, 0, 0, 0);
-        effect = spawn(w, scud_on_sea, point, stored, 5);
-    } else if (other.name() == "ShooterTankPowerFire") {
-        effect = spawn(w, scud_on_player, here, facing_up(), 5);
     } else {
-        effect = spawn(w, scud_on_others, here, facing_up(), 6);
-        go = &other;
+        switch (surface_of(other)) {
+            case Surface::Terrain: effect = spawn(w, scud_on_terrain, here, facing_up(), 8); break;
+            case Surface::Sea: {
+                const engine::Quat stored =
+                    scud_on_sea ? scud_on_sea->transform().rotation() : engine::Quat(1, 0, 0, 0);
+                effect = spawn(w, scud_on_sea, point, stored, 5);
+                break;
+            }
+            case Surface::Player: effect = spawn(w, scud_on_player, here, facing_up(), 5); break;
+            case Surface::Other:
+                effect = spawn(w, scud_on_others, here, facing_up(), 6);
+                go = &other;
+                break;
+        }
     }
     w.remove(own);
 }
@@ -42,12 +47,8 @@ void DamageHealthForScud::describe(engine::Describe<DamageHealthForScud>& d) {
     d.field("scud_on_terrain", &DamageHealthForScud::scud_on_terrain)
         .field("scud_on_sea", &DamageHealthForScud::scud_on_sea)
         .field("scud_on_player", &DamageHealthForScud::scud_on_player)
-        .field("scud_on_others", &DamageHealthForScud::scud_on_others)
-        .field("j", &DamageHealthForScud::j)
-        .field("effect", &DamageHealthForScud::effect)
-        .field("shooterCamObject", &DamageHealthForScud::shooterCamObject)
-        .field("startt", &DamageHealthForScud::startt)
-        .field("go", &DamageHealthForScud::go);
+        .field("scud_on_others", &DamageHealthForScud::scud_on_others);
+    describe_shared(d);
 }
 
 }  // namespace damage

@@ -1,6 +1,6 @@
 #pragma once
 // On jet-fired missiles: damages what it touches; stays on when it touches an enemy.
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 
 namespace damage {

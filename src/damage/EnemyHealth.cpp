@@ -8,7 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/world.h"
 #include "mission/ScoreCalculate.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 
 namespace damage {
 
@@ -34,7 +34,7 @@ void EnemyHealth::add_score(long long amount) {
     if (platform::RtlText* score = textEmtiaz.get()) {
         // A score that is not a number is left alone rather than restarted from 0.
         if (std::optional<int> shown = score->value())
-            score->set_number(mission::saturate(static_cast<long long>(*shown) + amount));
+            score->set_number(shared::saturate(static_cast<long long>(*shown) + amount));
     }
 }
 
@@ -42,7 +42,7 @@ void EnemyHealth::add_score(long long amount) {
 void EnemyHealth::ApplyDamage() {
     if (dead_) return;
     const int old = health;
-    health = mission::saturate(static_cast<long long>(health) - std::max(0, damage_for(destroyer_tag)));
+    health = shared::saturate(static_cast<long long>(health) - std::max(0, damage_for(destroyer_tag)));
     add_score(static_cast<long long>(old) - health);
     checkHealth();
 }
@@ -50,7 +50,7 @@ void EnemyHealth::ApplyDamage() {
 void EnemyHealth::TakeDamageByExplosionWave(int damage) {
     if (dead_) return;
     damage = std::max(0, damage);
-    health = mission::saturate(static_cast<long long>(health) - damage);
+    health = shared::saturate(static_cast<long long>(health) - damage);
     add_score(static_cast<long long>(damage) * 10);
     checkHealth();
 }
@@ -65,7 +65,7 @@ void EnemyHealth::checkHealth() {
     const engine::Vec3 position = transform().position();
 
     if (own.compare_tag("Enemy")) {
-        mission::take_from_counter(w.find("EnemyNumber"), 1);
+        shared::take_from_counter(w.find("EnemyNumber"), 1);
         // A big ship keeps the component to run its explosions; dead_ already refuses damage.
         if (!big_ship) w.remove(*this);
     }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 #include "engine/physics/components/physics_3d_system.h"
 

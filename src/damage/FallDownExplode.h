@@ -1,6 +1,6 @@
 #pragma once
 // A bomb that bursts where it lands on "Terrain".
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 
 namespace damage {

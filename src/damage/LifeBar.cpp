@@ -7,8 +7,9 @@
 #include "engine/gui/gui.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
-#include "mission/counter_text.h"
 #include "mission/results.h"
+#include "shared/counter_text.h"
+#include "shared/targets.h"
 #include "state/PauseManagerOrvel.h"
 
 namespace damage {
@@ -30,7 +31,7 @@ const engine::render::TextureRef& texture_of(const engine::Sprite& s, bool green
 // a * b / c in integers, 0 for a zero divisor, saturated.
 int scaled(int a, long long b, int c) {
     if (c == 0) return 0;
-    return mission::saturate(static_cast<long long>(a) * b / c);
+    return shared::saturate(static_cast<long long>(a) * b / c);
 }
 
 }  // namespace
@@ -38,6 +39,7 @@ int scaled(int a, long long b, int c) {
 void LifeBar::on_create() {
     engine::World& w = world();
     mission::target_came_into_play(w);
+    shared::enter_target(*this, [](const engine::Component& bar) { return living_health(&bar.object()) != nullptr; });
     cam = w.find_with_tag("MainCamera");
     if (EnemyHealth* health = get_component<EnemyHealth>()) maxHealth = curHealth = health->health;
     if (w.scene_name() != "UI_New")
@@ -67,16 +69,16 @@ void LifeBar::on_frame() {
         curHealth = health->health;
         if (platform::RtlText* t = Tozihat.get()) t->set_text(description);
     }
-    left = mission::saturate(static_cast<long long>(mission::to_int_clamped(at->x)) + 10);
-    top = mission::saturate(static_cast<long long>(mission::to_int_clamped(screen.y)) -
-                            mission::to_int_clamped(at->y) - 20);
+    left = shared::saturate(static_cast<long long>(shared::to_int_clamped(at->x)) + 10);
+    top = shared::saturate(static_cast<long long>(shared::to_int_clamped(screen.y)) -
+                            shared::to_int_clamped(at->y) - 20);
 }
 
 void LifeBar::on_gui(engine::Gui& gui) {
     if (state::PauseManagerOrvel::IsPaused(world()) || !available || mission::results_showing(world())) return;
     const auto f = [](long long v) { return static_cast<float>(v); };
     gui.draw_texture({f(left), f(top), f(WidthInPixel), f(HeightInPixel)}, texture_of(GreenhealthBar, true));
-    const int lost = mission::saturate(static_cast<long long>(maxHealth) - curHealth);
+    const int lost = shared::saturate(static_cast<long long>(maxHealth) - curHealth);
     gui.draw_texture({f(static_cast<long long>(left) + scaled(WidthInPixel, curHealth, maxHealth)), f(top),
                       f(scaled(WidthInPixel, lost, maxHealth)), f(HeightInPixel)},
                      texture_of(RedhealthBar, false));

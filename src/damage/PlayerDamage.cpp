@@ -3,7 +3,7 @@
 #include "damage/effects.h"
 #include "engine/math.h"
 #include "engine/world.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 
 namespace damage {
 
@@ -20,8 +20,8 @@ bool PlayerDamage::player_can_be_hurt() const {
 
 void PlayerDamage::take_life(int amount) {
     engine::SceneObject* life = Life.get();
-    if (mission::take_from_counter_in_children(life, amount))
-        blood = mission::read_counter_in_children(life).value_or(blood);
+    if (shared::take_from_counter_in_children(life, amount))
+        blood = shared::read_counter_in_children(life).value_or(blood);
 }
 
 void PlayerDamage::on_frame() {

@@ -2,7 +2,7 @@
 // On enemy projectiles aimed at the player in vehicle stages: lowers the life "Life" once
 // when it comes near the player, and on landing on the terrain; never while the player
 // owns unlimited life or the full option.
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 
 namespace damage {

@@ -8,7 +8,7 @@
 #include "engine/math.h"
 #include "hud/VibrateSetting.h"
 #include "mission/TotalWeaponeFired.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "platform/device.h"
 
 namespace damage {
@@ -28,7 +28,7 @@ int WaveOfExplosionDistance::damage_at(float d, int power) const {
     const double damage = std::max(0.0, static_cast<double>(damageByDistance) * (1.0 - t) * k);
     // Whole points, fraction dropped; the nudge keeps float fuzz (119.99998 for 120) from
     // costing a point.
-    return mission::to_int_clamped(damage + 1e-3);
+    return shared::to_int_clamped(damage + 1e-3);
 }
 
 // The fired-count component on the projectile tells the weapon kind, tested in this order;

@@ -1,15 +1,16 @@
 #include "damage/blast_seams.h"
 
-#include "damage/engine_seams.h"
 #include "engine/math.h"
+#include "engine/pending_link.h"
+#include "shared/pending_links.h"
 
 namespace damage {
 
 namespace {
 
-bool call(engine::SceneObject& o, std::string_view type, std::string_view op, const engine::Value& arg = {}) {
-    engine::Component* c = component_named(o, type);
-    return c && o.world().invoke(*c, op, arg);
+bool call(engine::SceneObject& o, const engine::PendingLink& op, const engine::Value& arg = {}) {
+    engine::Component* c = engine::pending_component(o, op);
+    return c && engine::pending_invoke(*c, op, arg);
 }
 
 }  // namespace
@@ -23,18 +24,18 @@ void colliders_near(engine::World& world, engine::Vec3 centre, float radius, uin
 
 float distance_ratio(float d, float radius) { return radius > 0 ? engine::clamp01(d / radius) : 1.0f; }
 
-bool kit_hit_loose_item(engine::SceneObject& o) { return call(o, "ItemImpact", "ImpactReceived"); }
+bool kit_hit_loose_item(engine::SceneObject& o) { return call(o, shared::pending::ItemImpact_ImpactReceived); }
 bool kit_damage_player(engine::SceneObject& o, float amount) {
-    return call(o, "PlayerHitPoints", "ApplyDamage", amount);
+    return call(o, shared::pending::PlayerHitPoints_ApplyDamage, amount);
 }
 // The kit's soldier damage takes a hit direction (zero here) and the attacker's position;
 // a message carries one value, so the kit's call replaces this one when it exists.
 bool kit_damage_soldier(engine::SceneObject& o, float amount, engine::Vec3) {
-    return call(o, "CharacterDamage", "ApplyDamage", amount);
+    return call(o, shared::pending::CharacterDamage_ApplyDamage, amount);
 }
 bool kit_damage_breakable(engine::SceneObject& o, float amount) {
-    return call(o, "BreakableObject", "ApplyDamage", amount);
+    return call(o, shared::pending::BreakableObject_ApplyDamage, amount);
 }
-bool kit_detonate_mine(engine::SceneObject& o) { return call(o, "MineExplosion", "Detonate"); }
+bool kit_detonate_mine(engine::SceneObject& o) { return call(o, shared::pending::MineExplosion_Detonate); }
 
 }  // namespace damage

@@ -9,24 +9,21 @@ void damageHealthForBullet::contact(engine::SceneObject& other) {
     engine::World& w = world();
     w.remove(object());
     if (other.compare_tag("Enemy")) return;
-    const engine::Ref<engine::SceneObject>* tpl = &bullet_on_others;
-    if (other.name() == "Terrain") tpl = &bullet_on_terrain;
-    else if (other.name() == "sea") tpl = &bullet_on_sea;
-    else if (other.name() == "ShooterTankPowerFire") tpl = &bullet_on_player;
-    else go = &other;
-    effect = spawn(w, *tpl, transform().position(), transform().rotation(), 3);
+    const Surface hit = surface_of(other);
+    if (hit == Surface::Other) go = &other;
+    const engine::Ref<engine::SceneObject>& tpl = hit == Surface::Terrain ? bullet_on_terrain
+                                                  : hit == Surface::Sea   ? bullet_on_sea
+                                                  : hit == Surface::Player ? bullet_on_player
+                                                                           : bullet_on_others;
+    effect = spawn(w, tpl, transform().position(), transform().rotation(), 3);
 }
 
 void damageHealthForBullet::describe(engine::Describe<damageHealthForBullet>& d) {
     d.field("bullet_on_terrain", &damageHealthForBullet::bullet_on_terrain)
         .field("bullet_on_sea", &damageHealthForBullet::bullet_on_sea)
         .field("bullet_on_player", &damageHealthForBullet::bullet_on_player)
-        .field("bullet_on_others", &damageHealthForBullet::bullet_on_others)
-        .field("j", &damageHealthForBullet::j)
-        .field("effect", &damageHealthForBullet::effect)
-        .field("shooterCamObject", &damageHealthForBullet::shooterCamObject)
-        .field("startt", &damageHealthForBullet::startt)
-        .field("go", &damageHealthForBullet::go);
+        .field("bullet_on_others", &damageHealthForBullet::bullet_on_others);
+    describe_shared(d);
 }
 
 }  // namespace damage

@@ -12,14 +12,14 @@ namespace damage {
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-engine::Quat facing_up() { return engine::look(engine::Vec3(0, 1, 0), engine::Vec3(0, 0, -1)); }
-
-engine::Ref<engine::SceneObject> spawn(engine::World& world, const engine::Ref<engine::SceneObject>& tpl,
-                                       engine::Vec3 position, engine::Quat rotation, float lifetime) {
-    engine::Ref<engine::SceneObject> copy = world.instantiate(tpl, position, rotation);
-    if (copy && lifetime > 0) world.remove(*copy, lifetime);
-    return copy;
+Surface surface_of(const engine::SceneObject& hit) {
+    if (hit.name() == "Terrain") return Surface::Terrain;
+    if (hit.name() == "sea") return Surface::Sea;
+    if (hit.name() == "ShooterTankPowerFire") return Surface::Player;
+    return Surface::Other;
 }
+
+engine::Quat facing_up() { return engine::look(engine::Vec3(0, 1, 0), engine::Vec3(0, 0, -1)); }
 
 void play_at(engine::World& world, const engine::ClipRef& clip, engine::Vec3 position, float volume) {
     if (clip.empty()) return;

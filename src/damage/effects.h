@@ -4,6 +4,7 @@
 
 #include "engine/audio/clip_field.h"
 #include "engine/world.h"
+#include "shared/spawn.h"
 
 namespace damage {
 
@@ -11,10 +12,7 @@ class EnemyHealth;
 
 // Rotation whose forward axis is world up.
 engine::Quat facing_up();
-// A copy of `tpl` removed `lifetime` seconds later (never when lifetime <= 0); empty when
-// the template is not set.
-engine::Ref<engine::SceneObject> spawn(engine::World& world, const engine::Ref<engine::SceneObject>& tpl,
-                                       engine::Vec3 position, engine::Quat rotation, float lifetime = 0);
+using shared::spawn;
 void play_at(engine::World& world, const engine::ClipRef& clip, engine::Vec3 position, float volume);
 // Detaches the object, stops its particles and removes it after `seconds`.
 void release_smoke(engine::SceneObject& smoke, float seconds);
@@ -25,6 +23,10 @@ void free_trailing_smoke(engine::SceneObject& own);
 void soldier_blast(engine::SceneObject& own, float radius);
 // Writes the projectile's tag and applies the damage when the object has living hit points.
 void hurt(engine::SceneObject& target, std::string_view tag);
+
+// What a projectile hit, by the object's name, for the impact effect it leaves.
+enum class Surface { Terrain, Sea, Player, Other };
+Surface surface_of(const engine::SceneObject& hit);  // "Terrain", "sea", "ShooterTankPowerFire"
 
 bool starts_with(std::string_view s, std::string_view prefix);
 bool contains(std::string_view s, std::string_view part);

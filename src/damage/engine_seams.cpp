@@ -1,40 +1,40 @@
 #include "damage/engine_seams.h"
 
 #include "controls/CameraShake.h"
+#include "engine/navigation/nav_components.h"
+#include "engine/physics/components/rigidbody.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/particle_system.h"
+#include "shared/pending_links.h"
 
 namespace damage {
 
-engine::Component* component_named(engine::SceneObject& o, std::string_view type) {
-    const engine::TypeInfo* info = engine::registry().find(type);
-    return info ? o.get_component(*info) : nullptr;
-}
-
 void stop_particles(engine::SceneObject& o) {
-    if (engine::Component* p = component_named(o, "ParticleSystem")) o.world().invoke(*p, "Stop");
+    if (auto* p = o.get_component<engine::ParticleSystem>()) p->stop();
 }
 
 void stop_navigation(engine::SceneObject& o) {
-    engine::Component* agent = component_named(o, "NavMeshAgent");
-    const engine::FieldInfo* speed = agent ? agent->type().field("speed") : nullptr;
-    if (float* f = speed ? speed->float_at(*agent) : nullptr) *f = 0;
+    if (auto* agent = o.get_component<engine::NavMeshAgent>()) agent->speed = 0;
 }
 
 void enable_camera(engine::SceneObject& o) {
-    if (engine::Component* c = component_named(o, "Camera")) c->set_enabled(true);
+    if (auto* c = o.get_component<engine::Camera>()) c->set_enabled(true);
 }
 
 void add_free_body(engine::SceneObject& o) {
-    const engine::TypeInfo* body = engine::registry().find("Rigidbody");
-    if (body && !o.get_component(*body)) o.add_component(*body);
+    auto* body = o.get_component<engine::Rigidbody>();
+    if (!body) body = o.add_component<engine::Rigidbody>();
+    body->use_gravity = false;
 }
 
-// The camera shake takes two floats, which a message cannot carry: called directly.
 void start_camera_shake(engine::World& world, float duration, float amount) {
     controls::start_camera_shake(world, duration, amount);
 }
 
-// The terrain modifier takes the point before Change_Terrain; it is called here directly
+// The point is a vector, which no message carries: the terrain modifier's class takes it here
 // once it exists.
-void make_crater(engine::SceneObject&, engine::Vec3) {}
+void make_crater(engine::SceneObject& terrain, engine::Vec3) {
+    engine::pending_unbuilt(terrain, shared::pending::TerrainModifier_damaged_point);
+}
 
 }  // namespace damage

@@ -5,6 +5,7 @@
 #include "damage/engine_seams.h"
 #include "engine/animation/animator.h"
 #include "engine/world.h"
+#include "missiles/newHomin.h"
 
 namespace damage {
 
@@ -20,7 +21,7 @@ void DestroyTerrain::contact(engine::SceneObject& other) {
 
 void AnimationDestroyer::destroyAnimation() {
     if (auto* animator = get_component<engine::Animator>()) animator->set_enabled(false);
-    if (engine::Component* homing = component_named(object(), "newHomin")) homing->set_enabled(true);
+    if (auto* homing = get_component<missiles::newHomin>()) homing->set_enabled(true);
     add_free_body(object());
     transform().set_parent(nullptr);
 }

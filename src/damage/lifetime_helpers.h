@@ -1,6 +1,6 @@
 #pragma once
 // Small lifetime and contact helpers of projectiles and effects.
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 #include "engine/world.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/components/rigidbody.h"
 #include "engine/world.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 
 namespace damage {
 
@@ -11,7 +11,7 @@ const float* OneOffPush::body_mass() const {
     return body ? &body->mass : nullptr;
 }
 
-float OneOffPush::truncated(float mass) { return static_cast<float>(mission::to_int_clamped(mass)); }
+float OneOffPush::truncated(float mass) { return static_cast<float>(shared::to_int_clamped(mass)); }
 
 void OneOffPush::begin(engine::Vec3 force) {
     engine::ConstantForce* push = get_component<engine::ConstantForce>();

@@ -96,7 +96,10 @@ void log(LogLevel level, std::string_view message) {
 }
 
 void log_once(std::string_view key, LogLevel level, std::string_view message) {
-    static std::unordered_set<std::string> seen;
+    // A capture keeps its own memory of what was said, so each test that reads the log
+    // hears its warnings even when an earlier test in the process said them first.
+    static std::unordered_set<std::string> said;
+    auto& seen = g_capture ? g_capture->said_once_ : said;
     if (!seen.insert(std::string(key)).second) return;
     log(level, message);
 }

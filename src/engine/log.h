@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -22,7 +23,8 @@ std::string escape_text(std::string_view text);
 // character.
 std::string cut_text(std::string_view text, size_t max_bytes);
 
-// Logs a message only the first time its key is seen in this process.
+// Logs a message only the first time its key is seen in this process (or, while a
+// capture is alive, in that capture).
 void log_once(std::string_view key, LogLevel level, std::string_view message);
 
 // While alive, standard error goes to /dev/null: for libraries that print their own
@@ -49,7 +51,9 @@ public:
     bool contains(std::string_view text) const;
 
 private:
+    friend void log_once(std::string_view, LogLevel, std::string_view);
     LogCapture* previous_;
+    std::unordered_set<std::string> said_once_;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/selectables.h"
 #include "hud/quality_levels.h"
-#include "state/keys.h"
 
 namespace hud {
 
@@ -25,7 +24,7 @@ std::array<engine::SceneObject*, 6> GraphicSetting::toggles() const {
 // The stored row's toggle is ticked quietly first, so that its choice acts and the stored
 // level shows green, whatever the scene left ticked.
 void GraphicSetting::on_start() {
-    const std::optional<size_t> row = quality_row(world().store().get_string(state::keys::Quality));
+    const std::optional<size_t> row = quality_row(world().store().get_string(kQualityKey));
     if (!row) return;
     if (engine::Toggle* t = toggle_of(toggles()[*row])) t->set_is_on_without_notify(true);
     choose(*row);
@@ -38,7 +37,7 @@ void GraphicSetting::choose(size_t row) {
     engine::Toggle* chosen = toggle_of(all[row]);
     if (!chosen || !chosen->is_on) return;
     engine::quality_settings(world()).set_level(kQualityRows[row].level, true);
-    world().store().set_string(state::keys::Quality, kQualityRows[row].stored);
+    world().store().set_string(kQualityKey, kQualityRows[row].stored);
     for (size_t i = 0; i < all.size(); ++i) {
         if (i != row)
             if (engine::Toggle* t = toggle_of(all[i])) t->set_is_on_without_notify(Checked_Tick_Ali);

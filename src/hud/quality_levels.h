@@ -12,6 +12,10 @@ class World;
 
 namespace hud {
 
+// The stored settings' key of the choice (the stored-settings table of the state folder,
+// which sits above this one, spells it the same).
+inline constexpr std::string_view kQualityKey = "Quality";
+
 struct QualityRow {
     std::string_view stored;  // the value of "Quality"
     int level;                // the engine's quality level, 0..5

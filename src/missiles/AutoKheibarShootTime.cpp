@@ -2,7 +2,7 @@
 
 #include "engine/world.h"
 #include "missiles/KheibarShooter.h"
-#include "missiles/launcher_seams.h"
+#include "missiles/newHomingKheibarShekan.h"
 
 namespace missiles {
 
@@ -19,7 +19,8 @@ void AutoKheibarShootTime::on_frame() {
     KheibarShooter* s = shooter.get();
     if (!s) return;
     // On the template, so every copy carries the target from its creation.
-    if (engine::SceneObject* tpl = s->Missile.get()) set_homing_target(*tpl, "newHomingKheibarShekan", target);
+    if (engine::SceneObject* tpl = s->Missile.get())
+        if (auto* homing = tpl->get_component<newHomingKheibarShekan>()) homing->target = target;
     s->ShelikSimple();
 }
 

@@ -2,10 +2,11 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/world.h"
-#include "mission/counter_text.h"
 #include "missiles/TankRocketLauncher_Ov.h"
 #include "missiles/launcher_seams.h"
 #include "missiles/launcher_stock.h"
+#include "shared/counter_text.h"
+#include "shared/pending_links.h"
 
 namespace missiles {
 
@@ -39,7 +40,7 @@ void ChangeWeapon::Mohemat_bullet() {
     const int bar = w.store().get_int("BulletDeghatBar");
     l->missile = bullet;
     l->fireRate = 0.04f;
-    l->ForceShoot = mission::saturate(static_cast<long long>(bar / 10) * 3000 + 3000);
+    l->ForceShoot = shared::saturate(static_cast<long long>(bar / 10) * 3000 + 3000);
     l->NumBullet = BulletTogether;
     l->noise = 0;
     l->continueous_fire = true;
@@ -61,7 +62,7 @@ void ChangeWeapon::Mohemat_rocket() {
     const int bar = w.store().get_int("RocketDeghatBar");
     l->missile = rocket;
     l->fireRate = 0.05f;
-    l->ForceShoot = mission::saturate(static_cast<long long>(RocketSpeed) * (bar / 10 + 1));
+    l->ForceShoot = shared::saturate(static_cast<long long>(RocketSpeed) * (bar / 10 + 1));
     l->continueous_fire = false;
     l->NumBullet = 1;
     l->noise = 0;
@@ -93,8 +94,9 @@ void ChangeWeapon::Mohemat_Scud() {
     if (*n <= 0) return mark_empty(w, kScuds);
     // Stock goes only with a launch: without a Scud launcher below the player nothing leaves.
     engine::SceneObject* carrier = w.find("ShooterTankPowerFire");
-    engine::Component* scud = carrier ? component_named_below(*carrier, "FireScudMissile") : nullptr;
-    if (!scud || !w.invoke(*scud, "Fire_missile")) return;
+    const engine::PendingLink& fire = shared::pending::FireScudMissile_Fire_missile;
+    engine::Component* scud = carrier ? engine::pending_component_below(*carrier, fire) : nullptr;
+    if (!scud || !engine::pending_invoke(*scud, fire)) return;
     if (spend(w, kScuds, *n) == 0) mark_empty(w, kScuds);
 }
 

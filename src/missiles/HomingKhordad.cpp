@@ -6,14 +6,8 @@
 namespace missiles {
 
 void HomingKhordad::on_physics_step() {
-    engine::SceneObject* tgt = target.get();
-    if (!tgt) {
-        cruise();
-        startwithTarget = false;
-        grow_turn_rate();
-        return;
-    }
-    startwithTarget = true;
+    engine::SceneObject* tgt = target_this_step(/*lost_kills=*/false);
+    if (!tgt) return grow_turn_rate();
     lead(*tgt, kLeadFactor, true);
     aim_at(tgt->transform().position() + inAccuracy + sp + engine::Vec3(0, 0.5f, 0));
     if (glm::length(dir) >= kTerminalRadius) cruise();

@@ -5,6 +5,7 @@
 
 #include "engine/world.h"
 #include "missiles/launcher_seams.h"
+#include "missiles/newHomingKheibarShekan.h"
 #include "missiles/launcher_stock.h"
 
 namespace missiles {
@@ -47,7 +48,8 @@ bool KheibarShooter::launch_from(KheibarShooter& rail) {
         c->set_tag(own->tag());
         c->set_name(own->name() + std::to_string(number));
     }
-    enable_named(*c, "newHomingKheibarShekan");  // its target stays empty: it takes the lock
+    // Its target stays empty: it takes the lock.
+    if (auto* homing = c->get_component<newHomingKheibarShekan>()) homing->set_enabled(true);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "missiles/khordadShooter.h"
 #include "missiles/launcher_seams.h"
 #include "missiles/launcher_stock.h"
+#include "missiles/newHomin.h"
 
 namespace missiles {
 
@@ -37,7 +38,7 @@ void KhordadBottonHandler::Shelik() {
         if (!c) continue;
         c->set_tag(tpl->tag());
         c->set_name(tpl->name() + std::to_string(next_number(missile_ctr)));
-        if (lock) set_homing_target(*c, "newHomin", lock);
+        if (auto* homing = c->get_component<newHomin>(); homing && lock) homing->target = lock;
         launched = true;
     }
     // One unit a press, and only when a missile left.

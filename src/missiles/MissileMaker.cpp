@@ -6,6 +6,7 @@
 #include "engine/math.h"
 #include "engine/world.h"
 #include "missiles/launcher_seams.h"
+#include "missiles/newHomingKheibarShekan.h"
 
 namespace missiles {
 
@@ -33,7 +34,10 @@ void MissileMaker::make() {
     c->set_name(tpl->name() + std::to_string(next_number(missile_ctr)));
     // The copy flies, not the template: a template switched on after its first copy would
     // leave that copy standing on the pad.
-    if (enable_named(*c, "newHomingKheibarShekan")) light_smoke(*c);
+    if (auto* homing = c->get_component<newHomingKheibarShekan>()) {
+        homing->set_enabled(true);
+        light_smoke(*c);
+    }
 }
 
 void MissileMaker::describe(engine::Describe<MissileMaker>& d) {

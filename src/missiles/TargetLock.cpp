@@ -26,7 +26,7 @@ void TargetLock::measure_centre() {
 void TargetLock::on_create() {
     measure_centre();
     ScudAI = world().find("ScudAI");
-    if (engine::SceneObject* s = ScudAI.get()) scudTarget = s->get_component<mission::TargetToBeDestroyed>();
+    if (engine::SceneObject* s = ScudAI.get()) scudTarget = s->get_component<shared::TargetToBeDestroyed>();
 }
 
 void TargetLock::on_frame() {
@@ -45,7 +45,7 @@ void TargetLock::on_frame() {
     available = false;
     show(scopeImage2, true);
     if (ScudAI)
-        if (mission::TargetToBeDestroyed* holder = scudTarget.get()) holder->target = target;
+        if (shared::TargetToBeDestroyed* holder = scudTarget.get()) holder->target = target;
 }
 
 void TargetLock::search(const engine::Camera& view) {

@@ -7,7 +7,7 @@
 
 #include "engine/describe.h"
 #include "engine/render/scene/camera.h"
-#include "mission/markers.h"
+#include "shared/markers.h"
 
 namespace missiles {
 
@@ -26,7 +26,7 @@ public:
     engine::Vec2 center{0.0f};
     int ps = 0;  // a byte: wraps at 256
     engine::Ref<engine::SceneObject> ScudAI;
-    engine::Ref<mission::TargetToBeDestroyed> scudTarget;
+    engine::Ref<shared::TargetToBeDestroyed> scudTarget;
 
     void on_create();
     void on_frame();

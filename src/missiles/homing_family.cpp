@@ -51,6 +51,17 @@ void HomingFamily::grow_turn_rate() {
     if (ac != 0) Rotationforce += dt() / ac;
 }
 
+engine::SceneObject* HomingFamily::target_this_step(bool lost_kills) {
+    if (engine::SceneObject* tgt = target.get()) {
+        startwithTarget = true;
+        return tgt;
+    }
+    cruise();
+    if (lost_kills && startwithTarget) self_kill();
+    startwithTarget = false;
+    return nullptr;
+}
+
 void HomingFamily::self_kill() {
     if (kill* k = get_component<kill>()) k->SelfKill();
 }

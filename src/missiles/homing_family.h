@@ -56,6 +56,9 @@ protected:
     void grow_turn_rate();
     // Arms the self-destruct of the missile's `kill`.
     void self_kill();
+    // The target of this step, marking that the missile has one; without one the missile
+    // cruises along its nose and, when `lost_kills` and it had a target, destroys itself.
+    engine::SceneObject* target_this_step(bool lost_kills);
     // The current lock of the TargetLock on "RadarShower", or null.
     engine::SceneObject* current_lock() const;
     static bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -1,7 +1,7 @@
 #include "missiles/launcher_stock.h"
 
 #include "engine/ui/graphics.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 
 namespace missiles {
 
@@ -13,12 +13,12 @@ engine::Text* text_of(engine::SceneObject* o) { return o ? o->get_component<engi
 }  // namespace
 
 std::optional<int> shown_stock(engine::World& world, const Stock& s) {
-    return mission::read_counter(world.find(s.counter));
+    return shared::read_counter(world.find(s.counter));
 }
 
 int spend(engine::World& world, const Stock& s, int n) {
     if (world.store().get_string("FullOption") == "False" && n > 0) --n;
-    mission::write_counter(world.find(s.counter), n);
+    shared::write_counter(world.find(s.counter), n);
     world.store().set_int(s.key, n);
     return n;
 }

@@ -7,15 +7,8 @@
 namespace missiles {
 
 void newHomin::on_physics_step() {
-    engine::SceneObject* tgt = target.get();
-    if (!tgt) {
-        cruise();
-        if (startwithTarget) self_kill();
-        startwithTarget = false;
-        grow_turn_rate();
-        return;
-    }
-    startwithTarget = true;
+    engine::SceneObject* tgt = target_this_step(/*lost_kills=*/true);
+    if (!tgt) return grow_turn_rate();
     lead(*tgt, kLeadFactor);
     aim_at(tgt->transform().position() + inAccuracy + sp);
     if (glm::length(dir) >= kTerminalRadius) {

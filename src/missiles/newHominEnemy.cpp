@@ -46,7 +46,7 @@ void newHominEnemy::on_physics_step() {
 void newHominEnemy::warn(float d) {
     engine::SceneObject* display = hoshdar(world());
     if (!display) return;
-    engine::Component* blinker = warning_blinker(*display);
+    hud::warningAudioBlinker* blinker = warning_blinker(*display);
     wa = engine::Ref<engine::Component>(blinker);
     if (blinker) {
         if (!blinker->enabled()) thisdone = true;
@@ -61,8 +61,8 @@ void newHominEnemy::warn(float d) {
     set_warning_text(*display, text_);
     if (!blinker) return;
     blinker->set_enabled(true);
-    set_blinker_value(*blinker, "volume", 1 - ratio + 0.2f);
-    set_blinker_value(*blinker, "blinkingTime", ratio);
+    blinker->volume = 1 - ratio + 0.2f;
+    blinker->blinkingTime = ratio;
 }
 
 void newHominEnemy::release_warning() {

@@ -34,14 +34,8 @@ void newHomingKheibarShekan::build_up_speed() {
 }
 
 void newHomingKheibarShekan::on_physics_step() {
-    engine::SceneObject* tgt = target.get();
-    if (!tgt) {
-        cruise();
-        startwithTarget = false;
-        grow_turn_rate();
-        return;
-    }
-    startwithTarget = true;
+    engine::SceneObject* tgt = target_this_step(/*lost_kills=*/false);
+    if (!tgt) return grow_turn_rate();
     lead(*tgt, kLeadFactor);
     v3Temp = tgt->transform().position();
     if (v3Temp.y > kHighTarget) {

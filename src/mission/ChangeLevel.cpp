@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "engine/audio/audio_system.h"
-#include "damage/LifeBar.h"
 #include "engine/input/input.h"
 #include "mission/TotalWeaponeFired.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
+#include "shared/targets.h"
 #include "platform/parse_int.h"
 
 namespace mission {
@@ -27,14 +27,14 @@ void ChangeLevel::on_start() {
     controls_.find(w);
 
     TotalWeaponeFired::Reset(w);
-    number_of_enemys = count_target_bars(w, bars_);
-    write_counter(enemy_number_.get(), number_of_enemys);
+    number_of_enemys = shared::count_target_bars(w);
+    shared::write_counter(enemy_number_.get(), number_of_enemys);
     if (number_of_enemys > 130) offsetEnemy = number_of_enemys - 130;
-    k = count_live_targets(w, bars_);
+    k = shared::count_live_targets(w);
 }
 
 int ChangeLevel::remaining() const {
-    return saturate(static_cast<long long>(number_of_enemys) - offsetEnemy - 10);
+    return shared::saturate(static_cast<long long>(number_of_enemys) - offsetEnemy - 10);
 }
 
 void ChangeLevel::on_frame() {
@@ -44,8 +44,8 @@ void ChangeLevel::on_frame() {
     time += w.time().delta();
     if (time > 1) {
         time = 0;
-        number_of_enemys = count_target_bars(w, bars_);
-        write_counter(enemy_number_.get(), std::max(0, remaining()));  // the last 10 are never asked for
+        number_of_enemys = shared::count_target_bars(w);
+        shared::write_counter(enemy_number_.get(), std::max(0, remaining()));  // the last 10 are never asked for
     }
 
     const float now = static_cast<float>(w.time().time());
@@ -73,7 +73,7 @@ void ChangeLevel::show_win() {
     controls_.set_joystick(false);
     controls_.set_target_lock(false);
     set_canvas_enabled(fire_buttons_.get(), false);
-    kk = count_live_targets(w, bars_);
+    kk = shared::count_live_targets(w);
     results_.fill(w, k, kk, true);
     // Written with the results, so leaving early through GotoLevel_Ui keeps it.
     unlock_next_stage();
@@ -91,10 +91,9 @@ void ChangeLevel::dev_keys() {
     const auto* input = world().service<engine::Input>();
     if (!input) return;
     if (input->get_key("h")) {
-        count_target_bars(world(), bars_);
-        for (damage::LifeBar* bar : bars_) world().remove(bar->object());
+        shared::remove_targets(world());
     }
-    if (input->get_key("j")) write_counter_in_children(life_.get(), 0);
+    if (input->get_key("j")) shared::write_counter_in_children(life_.get(), 0);
 }
 
 void ChangeLevel::describe(engine::Describe<ChangeLevel>& d) {

@@ -38,7 +38,6 @@ private:
     engine::Ref<engine::SceneObject> enemy_number_, life_, fire_buttons_;
     ResultsScreen results_;
     StageControls controls_;
-    TargetBars bars_;
 };
 
 // The stage number of a scene name: the digits left once "stage" is taken out.

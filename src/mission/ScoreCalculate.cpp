@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/world.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 
 namespace mission {
 
@@ -12,7 +12,7 @@ void ScoreCalculate::add_one() {
     if (number_of_bullet < INT_MAX) ++number_of_bullet;
 }
 
-void ScoreCalculate::on_gui(engine::Gui&) { write_counter(&object(), number_of_bullet); }
+void ScoreCalculate::on_gui(engine::Gui&) { shared::write_counter(&object(), number_of_bullet); }
 
 void PercentCalculate::on_start() {
     if (!goTotal) goTotal = world().find("ScoreText");
@@ -30,7 +30,7 @@ void PercentCalculate::on_frame() {
 
 void PercentCalculate::on_gui(engine::Gui&) {
     // Halves to the even number, as the default rounding mode does.
-    write_counter(&object(), to_int_clamped(std::nearbyint(static_cast<double>(percent))));
+    shared::write_counter(&object(), shared::to_int_clamped(std::nearbyint(static_cast<double>(percent))));
 }
 
 void PercentCalculate::describe(engine::Describe<PercentCalculate>& d) {

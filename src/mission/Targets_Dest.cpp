@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "damage/effects.h"
 #include "mission/stage.h"
+#include "shared/spawn.h"
 
 namespace mission {
 
@@ -13,7 +13,7 @@ void Targets_Dest::inside(engine::SceneObject& other) {
     // One blast, one failure screen and one load, however long the player stays.
     if (other.name() == "meidane_Min" && !mine_fired_) {
         mine_fired_ = true;
-        damage::spawn(world(), missile_explosion_effect, transform().position(), transform().rotation(), 5);
+        shared::spawn(world(), missile_explosion_effect, transform().position(), transform().rotation(), 5);
         if (claim_outcome(*this, Outcome::Minefield)) start_routine(minefield());
     }
     if (Maghsadan.size() >= 2 && other.name() == "Target__" + std::to_string(Maghsadan.size()) &&

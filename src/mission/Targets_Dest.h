@@ -2,7 +2,7 @@
 // On the player's object with a trigger volume: the minefield and the last destination.
 #include <vector>
 
-#include "damage/contact_seam.h"
+#include "shared/contact.h"
 #include "engine/describe.h"
 #include "mission/results.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui/canvas.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "platform/RtlText.h"
 
 namespace mission {

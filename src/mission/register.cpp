@@ -8,7 +8,7 @@
 #include "mission/TimerDownCounter.h"
 #include "mission/TotalWeaponeFired.h"
 #include "mission/WhichLevel.h"
-#include "mission/markers.h"
+#include "shared/markers.h"
 
 namespace mission {
 
@@ -29,13 +29,13 @@ void register_components() {
     registry().add<PercentCalculate>("PercentCalculate");
     registry().add<WhichLevel>("WhichLevel");
     registry().add<EnemyAutoRegister>("EnemyAutoRegister");
-    registry().add<TargetToBeDestroyed>("TargetToBeDestroyed");
-    registry().add<Shoarha>("Shoarha");
+    registry().add<shared::TargetToBeDestroyed>("TargetToBeDestroyed");
+    registry().add<shared::Shoarha>("Shoarha");
 
     // Pause and the in-mission menus.
     registry().add<PauseManager>("PauseManager");
-    registry().add<setting_pause>("setting_pause");
-    registry().add<NewBehaviourScript>("NewBehaviourScript");
+    registry().add<shared::setting_pause>("setting_pause");
+    registry().add<shared::NewBehaviourScript>("NewBehaviourScript");
 }
 
 }  // namespace mission

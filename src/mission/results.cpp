@@ -4,29 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "damage/EnemyHealth.h"
-#include "damage/LifeBar.h"
 #include "engine/ui/canvas.h"
 #include "mission/TotalWeaponeFired.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "mission/stage.h"
 
 namespace mission {
-
-int count_target_bars(const engine::World& world, TargetBars& bars) {
-    bars.clear();
-    world.find_components(bars);
-    return static_cast<int>(bars.size());
-}
-
-int count_live_targets(const engine::World& world, TargetBars& bars) {
-    bars.clear();
-    world.find_components(bars);
-    int n = 0;
-    for (damage::LifeBar* bar : bars)
-        if (damage::living_health(&bar->object())) ++n;
-    return n;
-}
 
 namespace {
 
@@ -43,7 +26,7 @@ TargetTally& tally(engine::World& world) {
 
 void target_came_into_play(engine::World& world) {
     TargetTally& t = tally(world);
-    t.met = saturate(static_cast<long long>(t.met) + 1);
+    t.met = shared::saturate(static_cast<long long>(t.met) + 1);
 }
 
 void targets_unloaded(engine::World& world) { tally(world).met = 0; }
@@ -85,8 +68,8 @@ void ResultsScreen::show(bool passed) const {
     set_canvas_enabled(canvas_.get(), true);
     set_image_enabled(failed_.get(), !passed);
     set_image_enabled(passed_.get(), passed);
-    set_enabled_by_type(radar_.get(), "OrvelDrawRadar", false);
-    write_text(next_label_.get(), passed ? "مرحله بعد" : "بازگشت");
+    set_radar_enabled(radar_.get(), false);
+    shared::write_text(next_label_.get(), passed ? "مرحله بعد" : "بازگشت");
 }
 
 bool ResultsScreen::showing() const {
@@ -96,20 +79,20 @@ bool ResultsScreen::showing() const {
 
 void ResultsScreen::fill(engine::World& world, int targets_at_start, int targets_now, bool with_time) const {
     using T = TotalWeaponeFired;
-    write_counter(bullet_.get(), T::BulletPresses(world));
-    write_counter(rocket_.get(), T::RocketsFired(world));
-    write_counter(drone_.get(), T::DronesFired(world));
-    write_counter(khordad_.get(), T::KhordadsFired(world));
-    write_counter(kheibar_.get(), T::KheibarsFired(world));
-    if (with_time) write_text(time_.get(), text_of(timer_title_.get()));
-    write_text(score_.get(), text_of(emtiaz_.get()));
+    shared::write_counter(bullet_.get(), T::BulletPresses(world));
+    shared::write_counter(rocket_.get(), T::RocketsFired(world));
+    shared::write_counter(drone_.get(), T::DronesFired(world));
+    shared::write_counter(khordad_.get(), T::KhordadsFired(world));
+    shared::write_counter(kheibar_.get(), T::KheibarsFired(world));
+    if (with_time) shared::write_text(time_.get(), shared::text_of(timer_title_.get()));
+    shared::write_text(score_.get(), shared::text_of(emtiaz_.get()));
     const int fired = T::TotalFired(world);
-    write_counter(shots_.get(), fired);
+    shared::write_counter(shots_.get(), fired);
     const int targets = std::max(targets_at_start, targets_met(world));
-    write_counter(targets_.get(), targets);
+    shared::write_counter(targets_.get(), targets);
     const long long destroyed = std::max(0LL, static_cast<long long>(targets) - targets_now);
-    write_counter(destroyed_.get(), saturate(destroyed));
-    write_counter(percent_.get(), fired == 0 ? 0 : saturate(destroyed * 100 / fired));
+    shared::write_counter(destroyed_.get(), shared::saturate(destroyed));
+    shared::write_counter(percent_.get(), fired == 0 ? 0 : shared::saturate(destroyed * 100 / fired));
 }
 
 }  // namespace mission

@@ -1,23 +1,9 @@
 #pragma once
 // The results canvas "Canvas_Emtiazat" and its texts, shared by the win and the loss of
 // life; the countdown and the minefield only show it.
-#include <vector>
-
 #include "engine/world.h"
 
-namespace damage {
-class LifeBar;
-}
-
 namespace mission {
-
-using TargetBars = std::vector<damage::LifeBar*>;  // reused by callers: no allocation per count
-
-// Targets still standing: LifeBars whose EnemyHealth is alive. Taken the same way at the
-// start and when the results are filled, the difference is what was destroyed.
-int count_live_targets(const engine::World& world, TargetBars& scratch);
-// Every LifeBar in the scene, dead or alive: the success watcher's target count.
-int count_target_bars(const engine::World& world, TargetBars& scratch);
 
 // Every target that has come into play in this scene: there at the start, spawned or
 // activated later. Each LifeBar counts itself once, when its object first becomes active;

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "controls/JoystickCircle.h"
 #include "engine/audio/audio_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "hud/OrvelDrawRadar.h"
+#include "missiles/TargetLock.h"
 #include "state/PauseManagerOrvel.h"
 
 namespace mission {
@@ -45,17 +48,28 @@ void leave_stage(engine::World& world, std::string_view scene) {
     world.load_scene(scene);
 }
 
-void set_enabled_by_type(engine::SceneObject* o, std::string_view type, bool enabled) {
-    const engine::TypeInfo* info = engine::registry().find(type);
-    if (!o || !info) return;
-    if (engine::Component* c = o->get_component(*info)) c->set_enabled(enabled);
+namespace {
+
+template <class T> void set_enabled(const engine::Ref<engine::SceneObject>& o, bool enabled) {
+    if (T* c = o ? o->get_component<T>() : nullptr) c->set_enabled(enabled);
 }
 
-bool enabled_by_type(const engine::SceneObject* o, std::string_view type) {
-    const engine::TypeInfo* info = engine::registry().find(type);
-    const engine::Component* c = o && info ? o->get_component(*info) : nullptr;
+template <class T> bool enabled(const engine::Ref<engine::SceneObject>& o) {
+    const T* c = o ? o->get_component<T>() : nullptr;
     return c && c->enabled();
 }
+
+}  // namespace
+
+void set_radar_enabled(engine::SceneObject* o, bool enabled) {
+    if (auto* radar = o ? o->get_component<hud::OrvelDrawRadar>() : nullptr) radar->set_enabled(enabled);
+}
+
+void StageControls::set_joystick(bool on) const { set_enabled<controls::JoystickCircle>(joystick, on); }
+void StageControls::set_target_lock(bool on) const { set_enabled<missiles::TargetLock>(radar, on); }
+bool StageControls::joystick_on() const { return enabled<controls::JoystickCircle>(joystick); }
+bool StageControls::target_lock_on() const { return enabled<missiles::TargetLock>(radar); }
+bool StageControls::radar_on() const { return enabled<hud::OrvelDrawRadar>(radar); }
 
 void set_canvas_enabled(engine::SceneObject* o, bool enabled) {
     if (auto* c = o ? o->get_component<engine::Canvas>() : nullptr) c->set_enabled(enabled);

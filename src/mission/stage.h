@@ -20,23 +20,22 @@ Outcome stage_outcome(const engine::World& world);
 // un-paused and the pause flag clear.
 void leave_stage(engine::World& world, std::string_view scene);
 
-// Components of other folders (joystick, target lock, radar) are reached by their
-// registered type names, so a stage without them still ends.
-void set_enabled_by_type(engine::SceneObject* o, std::string_view type, bool enabled);
-bool enabled_by_type(const engine::SceneObject* o, std::string_view type);  // false when missing
 void set_canvas_enabled(engine::SceneObject* o, bool enabled);
 void set_image_enabled(engine::SceneObject* o, bool enabled);
+// The radar drawn by "RadarShower" (o), switched on or off; nothing without one.
+void set_radar_enabled(engine::SceneObject* o, bool enabled);
 
-// The joystick of "JoySickCirShower", the target lock and radar of "RadarShower".
+// The joystick of "JoySickCirShower", the target lock and radar of "RadarShower". A stage
+// without one of them still ends: what is missing reads as off and is left alone.
 struct StageControls {
     engine::Ref<engine::SceneObject> joystick, radar;
     void find(engine::World& world);
-    void set_joystick(bool enabled) const { set_enabled_by_type(joystick.get(), "JoystickCircle", enabled); }
-    void set_target_lock(bool enabled) const { set_enabled_by_type(radar.get(), "TargetLock", enabled); }
-    void set_radar(bool enabled) const { set_enabled_by_type(radar.get(), "OrvelDrawRadar", enabled); }
-    bool joystick_on() const { return enabled_by_type(joystick.get(), "JoystickCircle"); }
-    bool target_lock_on() const { return enabled_by_type(radar.get(), "TargetLock"); }
-    bool radar_on() const { return enabled_by_type(radar.get(), "OrvelDrawRadar"); }
+    void set_joystick(bool enabled) const;
+    void set_target_lock(bool enabled) const;
+    void set_radar(bool enabled) const { set_radar_enabled(radar.get(), enabled); }
+    bool joystick_on() const;
+    bool target_lock_on() const;
+    bool radar_on() const;
 };
 
 }  // namespace mission

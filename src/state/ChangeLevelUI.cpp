@@ -39,16 +39,8 @@ void ChangeLevelUI::LoadLevel(int LevelNumber) {
     if (LevelNumber == 1) show_overlay_and_load(world(), "stage_1");  // stage 1 is always open
 }
 
-void ChangeLevelUI::Btn_start() { show_overlay_and_load(world(), "StageBuy"); }
 void ChangeLevelUI::Btn_Stages() { world().load_scene("stages_UI"); }
-void ChangeLevelUI::Btn_rahnama() { show_overlay_and_load(world(), "rahnama"); }
-void ChangeLevelUI::Btn_sazandegan() { show_overlay_and_load(world(), "sazandegan"); }
-void ChangeLevelUI::about_us_main() { show_overlay_and_load(world(), "about_us"); }
-void ChangeLevelUI::Btn_paus() { show_overlay_and_load(world(), "Pause_scene"); }
 void ChangeLevelUI::Btn_main_munu() { show_overlay_and_load(world(), "MY_UI"); }
-void ChangeLevelUI::Btn_main_munu_in_Stages() { show_overlay_and_load(world(), "MY_UI"); }
-void ChangeLevelUI::Show_Kadr_Confirm_Reset() { show_reset_confirmation(world(), true); }
-void ChangeLevelUI::Cancel_Kadr_Confirm_Reset() { show_reset_confirmation(world(), false); }
 
 void ChangeLevelUI::ResetAllLevels() {
     world().store().set_int(keys::new_level_save(1), 1);
@@ -58,16 +50,9 @@ void ChangeLevelUI::ResetAllLevels() {
 void ChangeLevelUI::Btn_quit() { platform::device(world()).quit(); }
 
 void ChangeLevelUI::describe(engine::Describe<ChangeLevelUI>& d) {
-    d.op("Btn_start", &ChangeLevelUI::Btn_start)
-        .op("Btn_Stages", &ChangeLevelUI::Btn_Stages)
-        .op("Btn_rahnama", &ChangeLevelUI::Btn_rahnama)
-        .op("Btn_sazandegan", &ChangeLevelUI::Btn_sazandegan)
-        .op("about_us_main", &ChangeLevelUI::about_us_main)
-        .op("Btn_paus", &ChangeLevelUI::Btn_paus)
+    describe_buttons(d);
+    d.op("Btn_Stages", &ChangeLevelUI::Btn_Stages)
         .op("Btn_main_munu", &ChangeLevelUI::Btn_main_munu)
-        .op("Btn_main_munu_in_Stages", &ChangeLevelUI::Btn_main_munu_in_Stages)
-        .op("Show_Kadr_Confirm_Reset", &ChangeLevelUI::Show_Kadr_Confirm_Reset)
-        .op("Cancel_Kadr_Confirm_Reset", &ChangeLevelUI::Cancel_Kadr_Confirm_Reset)
         .op("ResetAllLevels", &ChangeLevelUI::ResetAllLevels)
         .op("Btn_quit", &ChangeLevelUI::Btn_quit)
         .op("LoadLevel", &ChangeLevelUI::LoadLevel);

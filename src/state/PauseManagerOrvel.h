@@ -5,18 +5,14 @@
 
 #include "engine/describe.h"
 #include "engine/world.h"
+#include "shared/pause.h"
 
 namespace state {
-
-// The pause flag of the whole run (a service of the world).
-struct PauseState {
-    bool IsPaused = false;
-};
 
 class PauseManagerOrvel : public engine::Component {
 public:
     // Read by the joystick and the target health bars, which draw nothing while it is set.
-    static bool& IsPaused(engine::World& world) { return world.service_or_make<PauseState>().IsPaused; }
+    static bool& IsPaused(engine::World& world) { return shared::is_paused(world); }
 
     std::string LevelToLoad;
     // Shown instead of loading when the build has no scene of that name (a stage not made yet).

@@ -1,5 +1,7 @@
 // The tap handlers and the automatic picker that aim the friendly units, the click
-// spray and the spinning-box buttons; pieces of other folders they reach are stood in.
+// spray and the spinning-box buttons. The pieces of other folders they reach are stood in
+// while those are not built; the tests read them through their descriptions, so they run
+// against the real component as soon as it is registered.
 #include <typeinfo>
 
 #include "controls/Buttonleft.h"
@@ -14,12 +16,14 @@
 #include "engine/log.h"
 #include "engine/physics/components/collider.h"
 #include "engine/registry.h"
+#include "shared/pending_links.h"
 
 namespace controls::test {
 namespace {
 
 // Stands in for the friendly soldier, the friendly launcher and the enemy launcher while
-// their folders are not built: what the handlers write, and when Start_fire() came.
+// they are not built: what the handlers write, and when Start_fire() came (which only a
+// stand-in tells).
 class StandIn : public engine::Component {
 public:
     static inline int clock = 0;
@@ -40,17 +44,32 @@ public:
             .field("ForceShoot", &StandIn::ForceShoot)
             .field("NumBullet", &StandIn::NumBullet)
             .field("RagbarNumber", &StandIn::RagbarNumber)
+            .field("fired", &StandIn::fired)
+            .field("fired_at", &StandIn::fired_at)
+            .field("ragbar_when_fired", &StandIn::ragbar_when_fired)
             .op("Start_fire", &StandIn::Start_fire);
     }
 };
 
-// False once the real component of that name is registered: its own tests cover it.
-bool stand_in(const char* name) {
-    const engine::TypeInfo* t = engine::registry().find(name);
-    if (!t) engine::registry().add<StandIn>(name);
-    t = engine::registry().find(name);
-    return t->cpp_type == typeid(StandIn);
+// The real component of that name once it is registered, the stand-in until then.
+void stand_in_unless_real(const char* name) {
+    if (!engine::registry().find(name)) engine::registry().add<StandIn>(name);
 }
+
+// A field as the piece describes it; null when it has none.
+engine::Json field(const engine::Component& c, const char* name) {
+    engine::Json j;
+    if (const engine::FieldInfo* f = c.type().field(name)) f->write(c, j);
+    return j;
+}
+// Whether the piece's `target` is the object (by its path, as scene files name it).
+bool aims_at(const engine::Component& c, const engine::SceneObject& o) {
+    return field(c, "target") == engine::Json(engine::ref_to_path(&o));
+}
+bool aims_nowhere(const engine::Component& c) { return field(c, "target").is_null(); }
+// Counted Start_fire calls, known only of a stand-in.
+bool counts_fire(const engine::Component& c) { return c.type().field("fired") != nullptr; }
+int fired(const engine::Component& c) { return field(c, "fired").get<int>(); }
 
 class Taps : public ControlsTest {
 protected:
@@ -66,13 +85,15 @@ protected:
         return o;
     }
     // A component registered under `type` on a new object (tagged `tag` when given).
-    StandIn& piece(const char* type, const char* name, const char* tag = "") {
+    engine::Component& piece(const engine::PendingLink& type, const char* name, const char* tag = "") {
         engine::SceneObject& o = world.create(name);
         if (*tag) o.set_tag(tag);
         return attach(type, o);
     }
-    StandIn& attach(const char* type, engine::SceneObject& o) {
-        return static_cast<StandIn&>(world.add(o, *engine::registry().find(type)));
+    engine::Component& attach(const engine::PendingLink& type, engine::SceneObject& o) {
+        const std::string name(type.type);
+        stand_in_unless_real(name.c_str());
+        return world.add(o, *engine::registry().find(name));
     }
     // Where a world point shows, in pixels from the top left.
     engine::Vec2 screen_of(engine::Vec3 p) {
@@ -96,51 +117,52 @@ protected:
 };
 
 TEST_F(Taps, ATappedEnemyBecomesEveryFriendlySoldiersTarget) {
-    if (!stand_in("AI_FREIND")) GTEST_SKIP() << "AI_FREIND is real now";
-    StandIn& first = piece("AI_FREIND", "Soldier1", "SoldierFreind");
-    StandIn& second = piece("AI_FREIND", "Soldier2", "SoldierFreind");
-    StandIn& stranger = piece("AI_FREIND", "Sarbaz", "Soldier");
+    const auto& ai = shared::pending::AI_FREIND_target;
+    engine::Component& first = piece(ai, "Soldier1", "SoldierFreind");
+    engine::Component& second = piece(ai, "Soldier2", "SoldierFreind");
+    engine::Component& stranger = piece(ai, "Sarbaz", "Soldier");
     engine::SceneObject& tank = target("Tank", {-3, 0, 12});
     engine::SceneObject& truck = target("Truck", {3, 0, 12});
     world.add<TouchSelectedEnemy>(tank);
     world.add<TouchSelectedEnemy>(truck);
 
     click(kNowhere);
-    EXPECT_FALSE(first.target);
+    EXPECT_TRUE(aims_nowhere(first));
     click(screen_of(tank.transform().position()));  // by mouse
-    EXPECT_EQ(first.target.get(), &tank);
-    EXPECT_EQ(second.target.get(), &tank);
-    EXPECT_FALSE(stranger.target);
+    EXPECT_TRUE(aims_at(first, tank));
+    EXPECT_TRUE(aims_at(second, tank));
+    EXPECT_TRUE(aims_nowhere(stranger));
     touch(screen_of(truck.transform().position()));  // by finger
-    EXPECT_EQ(first.target.get(), &truck);
-    EXPECT_EQ(second.target.get(), &truck);
+    EXPECT_TRUE(aims_at(first, truck));
+    EXPECT_TRUE(aims_at(second, truck));
 }
 
 TEST_F(Taps, ATappedLauncherDrawsTheFriendlyLauncherThenFiresASalvoOfItsOwn) {
-    if (!stand_in("RocketLauncherFreind") || !stand_in("EnemyRocketLauncher"))
-        GTEST_SKIP() << "the launchers are real now";
-    StandIn& freind = piece("RocketLauncherFreind", "Freind");
+    engine::Component& freind = piece(shared::pending::RocketLauncherFreind_target, "Freind");
     engine::SceneObject& launcher = target("EnemyLauncher", {0, 0, 12});
     world.add<mousedown>(launcher);
-    StandIn& own = attach("EnemyRocketLauncher", launcher);
+    engine::Component& own = attach(shared::pending::EnemyRocketLauncher_Start_fire, launcher);
+    const bool counted = counts_fire(freind) && counts_fire(own);
 
     click(kNowhere);
-    EXPECT_EQ(freind.fired + own.fired, 0);
+    if (counted) EXPECT_EQ(fired(freind) + fired(own), 0);
     click(screen_of(launcher.transform().position()));
-    EXPECT_EQ(freind.target.get(), &launcher);
-    EXPECT_EQ(freind.fired, 1);
-    EXPECT_FLOAT_EQ(own.fireRate, 0.05f);
-    EXPECT_EQ(own.ForceShoot, 100000);
-    EXPECT_EQ(own.NumBullet, 1);
-    EXPECT_EQ(own.RagbarNumber, 5);
-    EXPECT_EQ(own.fired, 1);
-    EXPECT_EQ(own.ragbar_when_fired, 5);       // armed before it fires
-    EXPECT_GT(own.fired_at, freind.fired_at);  // the friend first
+    EXPECT_TRUE(aims_at(freind, launcher));
+    EXPECT_FLOAT_EQ(field(own, "fireRate").get<float>(), 0.05f);
+    EXPECT_EQ(field(own, "ForceShoot"), 100000);
+    EXPECT_EQ(field(own, "NumBullet"), 1);
+    EXPECT_EQ(field(own, "RagbarNumber"), 5);
+    if (counted) {
+        EXPECT_EQ(fired(freind), 1);
+        EXPECT_EQ(fired(own), 1);
+        EXPECT_EQ(field(own, "ragbar_when_fired"), 5);                                     // armed before it fires
+        EXPECT_GT(field(own, "fired_at").get<int>(), field(freind, "fired_at").get<int>());  // the friend first
+    }
 }
 
 TEST_F(Taps, EachBeginningTouchOnAnObjectOfItsNameSendsTheFriendlyLauncher) {
-    if (!stand_in("RocketLauncherFreind")) GTEST_SKIP() << "RocketLauncherFreind is real now";
-    StandIn& freind = piece("RocketLauncherFreind", "Freind");
+    engine::Component& freind = piece(shared::pending::RocketLauncherFreind_target, "Freind");
+    const bool counted = counts_fire(freind);
     engine::SceneObject& chatr = world.create("Chatr");  // no collider of its own
     world.add<ChatrMouseDown>(chatr);
     const engine::Vec2 twin = screen_of(target("Chatr", {0, 0, 12}).transform().position());
@@ -148,16 +170,17 @@ TEST_F(Taps, EachBeginningTouchOnAnObjectOfItsNameSendsTheFriendlyLauncher) {
 
     click(twin);  // the mouse alone is no touch
     touch(other);
-    EXPECT_EQ(freind.fired, 0);
+    EXPECT_TRUE(aims_nowhere(freind));
+    if (counted) EXPECT_EQ(fired(freind), 0);
     touch(twin);  // another object of the same name counts
-    EXPECT_EQ(freind.fired, 1);
-    EXPECT_EQ(freind.target.get(), &chatr);
+    EXPECT_TRUE(aims_at(freind, chatr));
+    if (counted) EXPECT_EQ(fired(freind), 1);
     input().touch_down(0, twin);  // two fingers beginning together: one each
     input().touch_down(1, twin + engine::Vec2(3, 0));
     world.step();
-    EXPECT_EQ(freind.fired, 3);
+    if (counted) EXPECT_EQ(fired(freind), 3);
     world.step();  // held, no longer beginning
-    EXPECT_EQ(freind.fired, 3);
+    if (counted) EXPECT_EQ(fired(freind), 3);
 }
 
 TEST_F(Taps, AClickThatHitsAnythingSpraysTenCopiesFromTheObject) {
@@ -188,8 +211,7 @@ TEST_F(Taps, AClickThatHitsAnythingSpraysTenCopiesFromTheObject) {
 }
 
 TEST_F(Taps, ThePickerWaitsTheRateSkipsBigShipsAndKeepsItsChoiceUntilItIsGone) {
-    if (!stand_in("AI_FREIND")) GTEST_SKIP() << "AI_FREIND is real now";
-    StandIn& soldier = piece("AI_FREIND", "Soldier", "SoldierFreind");
+    engine::Component& soldier = piece(shared::pending::AI_FREIND_target, "Soldier", "SoldierFreind");
     auto& picker = world.add<RandomEnemySelection>(world.create("Picker"));
     world.step();
     const float started = picker.ti;
@@ -208,7 +230,7 @@ TEST_F(Taps, ThePickerWaitsTheRateSkipsBigShipsAndKeepsItsChoiceUntilItIsGone) {
     engine::SceneObject& tank = target("Tank", {0, 0, 40});
     world.step(30);  // re-picked every frame until it lands off the ship
     ASSERT_EQ(picker.enemy.get(), &tank);
-    EXPECT_EQ(soldier.target.get(), &tank);
+    EXPECT_TRUE(aims_at(soldier, tank));
     const float chosen = picker.ti;
     EXPECT_GT(chosen, started + 2);
 
@@ -221,11 +243,12 @@ TEST_F(Taps, ThePickerWaitsTheRateSkipsBigShipsAndKeepsItsChoiceUntilItIsGone) {
     world.remove(ship);
     world.step(2);
     EXPECT_EQ(picker.enemy.get(), &truck);
-    EXPECT_EQ(soldier.target.get(), &truck);
+    EXPECT_TRUE(aims_at(soldier, truck));
 }
 
-TEST_F(Taps, PiecesNotThereYetAreLookedUpAndNothingHappens) {
-    // Objects without the pieces, whose types may not even be registered.
+// Objects without the pieces, whose types may not even be registered: nothing happens but
+// a log line per missing type or member, the first time only.
+TEST_F(Taps, PiecesNotThereYetChangeNothingAndAreLoggedAtMostOnce) {
     world.create("Soldier").set_tag("SoldierFreind");
     world.create("Freind");
     world.create("leftbox");
@@ -235,18 +258,20 @@ TEST_F(Taps, PiecesNotThereYetAreLookedUpAndNothingHappens) {
     world.add<ChatrMouseDown>(launcher);
     world.add<RandomEnemySelection>(world.create("Picker")).rate = 0;
     auto& buttons = world.add<Buttonleft>(world.create("Buttons"));
+    auto play = [&] {
+        click(screen_of(launcher.transform().position()));
+        touch(screen_of(launcher.transform().position()));
+        world.invoke(buttons, "RotateBoxLeft");
+        world.invoke(buttons, "RotateBoxRight");  // no "rightbox" at all
+    };
 
     engine::LogCapture log;
-    click(screen_of(launcher.transform().position()));
-    touch(screen_of(launcher.transform().position()));
-    world.invoke(buttons, "RotateBoxLeft");
-    world.invoke(buttons, "RotateBoxRight");  // no "rightbox" at all
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-
-    // A type nobody registered, and a piece without the field asked for.
-    EXPECT_EQ(component_named(launcher, "NoSuchComponent"), nullptr);
-    EXPECT_TRUE(bool_field(buttons, "HasBeenFree", true));
-    EXPECT_FALSE(engine::set_field(buttons, "RagbarNumber", 5));
+    play();
+    for (const std::string& line : log.lines) EXPECT_THAT(line, ::testing::HasSubstr("link to ")) << line;
+    const size_t first = log.lines.size();
+    play();
+    EXPECT_EQ(log.lines.size(), first);
+    EXPECT_EQ(launcher.components().size(), 4u);  // its collider and the three handlers: nothing added
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(BlastWave, ANegativeLevelCountsAsZeroAndNothingHeals) {
         w.damageByDistance = c.damageByDistance;
         explode(w);
         EXPECT_EQ(health.health, c.health_after);
-        EXPECT_EQ(mission::read_counter(&score), c.score_after);
+        EXPECT_EQ(shared::read_counter(&score), c.score_after);
         world.remove(tank);
         world.step();
     }
@@ -212,7 +212,7 @@ TEST_F(BlastWave, LethalBlastKillsOnce) {
     world.add<EnemyHealth>(tank).health = 10;
     for (int i = 0; i < 3; ++i) world.add<engine::SphereCollider>(tank).radius = 0.1f;
     explode(warhead());
-    EXPECT_EQ(mission::read_counter(&counter), 4);
+    EXPECT_EQ(shared::read_counter(&counter), 4);
 }
 
 TEST_F(BlastWave, ActsOnlyOnRemovalInPlay) {

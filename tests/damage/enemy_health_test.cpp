@@ -22,7 +22,7 @@ protected:
         h.destroyer_tag = tag;
         h.ApplyDamage();
     }
-    int score() { return mission::read_counter(&world.object("Emtiaz")).value_or(-1); }
+    int score() { return shared::read_counter(&world.object("Emtiaz")).value_or(-1); }
 };
 
 TEST_F(DamageEnemyHealth, EachTagTakesItsAmountAndRaisesTheScoreByIt) {
@@ -88,7 +88,7 @@ TEST_F(DamageEnemyHealth, AnEnemyDiesOnceWhateverHitsItAfterwards) {
     add_clip("boom");
     auto wreck = effect_template("Wreck");
     world.add<mission::ScoreCalculate>(world.create("ScoreOK"));
-    mission::write_counter(&world.object("EnemyNumber"), 7);
+    shared::write_counter(&world.object("EnemyNumber"), 7);
     EnemyHealth& h = enemy("Tank", 10);
     h.ExplosionSound = "boom";
     h.destroyed_Object = wreck;
@@ -109,7 +109,7 @@ TEST_F(DamageEnemyHealth, AnEnemyDiesOnceWhateverHitsItAfterwards) {
 
 TEST_F(DamageEnemyHealth, WithoutTheEnemyTagTheObjectStillDiesOnce) {
     EnemyHealth& barrel = enemy("Barrel", 10, "barrel");
-    mission::write_counter(&world.object("EnemyNumber"), 7);
+    shared::write_counter(&world.object("EnemyNumber"), 7);
     hit(barrel, "Missile");
     hit(barrel, "Missile");
     EXPECT_EQ(text("EnemyNumber"), "7");  // only targets tagged "Enemy" count
@@ -147,7 +147,7 @@ TEST_F(DamageEnemyHealth, ABigShipTaggedEnemyRunsItsExplosionsToTheEnd) {
         booms.push_back(&e);
         ship.explosions.push_back(e.ref());
     }
-    mission::write_counter(&world.object("EnemyNumber"), 5);
+    shared::write_counter(&world.object("EnemyNumber"), 5);
     hit(ship, "ScudTag");
     hit(ship, "ScudTag");
     EXPECT_EQ(text("EnemyNumber"), "4");

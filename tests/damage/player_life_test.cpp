@@ -90,7 +90,7 @@ TEST_F(LifePlayer, LosingTheLifeFailsTheStageAndLoadsTheEquipmentScreenAfterEigh
         h->ApplyDamage();
     }
     world.step();
-    mission::write_counter_in_children(&world.object("Life"), -20);
+    shared::write_counter_in_children(&world.object("Life"), -20);
     world.step();
     EXPECT_TRUE(canvas_on("Canvas_Emtiazat"));
     EXPECT_TRUE(image_on("Failed_Mission"));
@@ -145,7 +145,7 @@ TEST_F(LifePlayer, TheWayOutDoesNotDependOnTheResultsScreen) {
     world.add<platform::RtlText>(world.create("LifeText", &life)).set_text("5");
     world.add<BloodOv>(world.create("Blood"));
     world.step();
-    mission::write_counter_in_children(&life, 0);
+    shared::write_counter_in_children(&life, 0);
     world.step_seconds(8.1f);
     EXPECT_EQ(world.scene_name(), "StageBuy_Final");
 }
@@ -154,7 +154,7 @@ TEST_F(LifePlayer, ALifeTextThatIsNotANumberDecidesNothing) {
     load_frame();
     targets(20);
     world.step();
-    mission::write_counter_in_children(&world.object("Life"), 0);
+    shared::write_counter_in_children(&world.object("Life"), 0);
     world.object("LifeText").get_component<platform::RtlText>()->set_text("—");
     world.step_seconds(9.0f);
     EXPECT_FALSE(canvas_on("Canvas_Emtiazat"));
@@ -165,7 +165,7 @@ TEST_F(LifePlayer, AWonStageIsNotLostAfterwards) {
     load_frame();
     targets(3);
     world.step_seconds(1.0f);  // the win is decided at once
-    mission::write_counter_in_children(&world.object("Life"), 0);
+    shared::write_counter_in_children(&world.object("Life"), 0);
     world.step_seconds(1.5f);
     EXPECT_TRUE(image_on("Passed_Mission"));
     EXPECT_FALSE(image_on("Failed_Mission"));

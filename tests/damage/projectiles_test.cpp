@@ -188,6 +188,18 @@ TEST_F(DamageProjectiles, ProjectileLifetimesAtCreation) {
     }
 }
 
+TEST_F(DamageProjectiles, WarheadsAndEnemyBulletsThatHitNothingGoAfterFiftySeconds) {
+    engine::SceneObject& scud = world.create("Scud");
+    engine::SceneObject& bullet = world.create("EnemyBullet");
+    world.add<DamageHealthForScud>(scud);
+    world.add<damageHealthForBullet>(bullet);
+    const engine::Ref<engine::SceneObject> refs[] = {scud.ref(), bullet.ref()};
+    world.step_seconds(49.5f, 0.25f);
+    for (const auto& r : refs) EXPECT_TRUE(r);
+    world.step_seconds(0.75f, 0.25f);
+    for (const auto& r : refs) EXPECT_FALSE(r);
+}
+
 TEST_F(DamageProjectiles, BallisticWarheadsByWhatTheyHit) {
     struct Case {
         const char* other_name;

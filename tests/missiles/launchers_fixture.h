@@ -9,7 +9,7 @@
 #include "engine/physics/components/physics_3d_system.h"
 #include "engine/testing/world.h"
 #include "engine/ui/graphics.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "missiles/ChangeWeapon.h"
 #include "missiles/TankRocketLauncher_Ov.h"
 #include "platform/RtlText.h"
@@ -53,7 +53,7 @@ public:
         if (!o) world.add<platform::RtlText>(*(o = &world.create(name)));
         o->get_component<platform::RtlText>()->set_text(text);
     }
-    std::string shown(const std::string& name) { return mission::text_of(world.find(name)); }
+    std::string shown(const std::string& name) { return shared::text_of(world.find(name)); }
     bool red(const std::string& name) {
         return world.find(name)->get_component<engine::Text>()->color == engine::Color{1, 0, 0, 1};
     }

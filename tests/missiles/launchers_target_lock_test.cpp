@@ -2,7 +2,7 @@
 #include "engine/input/input.h"
 #include "engine/render/scene/camera.h"
 #include "launchers_fixture.h"
-#include "mission/markers.h"
+#include "shared/markers.h"
 #include "missiles/TargetLock.h"
 
 namespace missiles::test {
@@ -15,7 +15,7 @@ public:
         c.set_tag("MainCamera");
         camera = &world.add<engine::Camera>(c);
         engine::SceneObject& scud = world.create("ScudAI");
-        holder = &world.add<mission::TargetToBeDestroyed>(scud);
+        holder = &world.add<shared::TargetToBeDestroyed>(scud);
         lock = &world.add<TargetLock>(world.create("RadarShower"));
         lock->cam = camera;
         world.step();
@@ -32,7 +32,7 @@ public:
     void search() { world.step(11); }
 
     engine::Camera* camera = nullptr;
-    mission::TargetToBeDestroyed* holder = nullptr;
+    shared::TargetToBeDestroyed* holder = nullptr;
     TargetLock* lock = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectables.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "missiles/KheibarShooter.h"
 
 #include "game_assets.h"
@@ -47,7 +47,7 @@ protected:
         input.release_mouse(0);
         world.step();
     }
-    int shown(const char* counter) { return mission::read_counter(&world.object(counter)).value_or(-1); }
+    int shown(const char* counter) { return shared::read_counter(&world.object(counter)).value_or(-1); }
     int copies_named(const std::string& prefix) const {
         int n = 0;
         for (engine::SceneObject* r : world.roots()) n += r->name().rfind(prefix, 0) == 0;

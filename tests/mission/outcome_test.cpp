@@ -188,7 +188,7 @@ TEST_F(MissionStage, TheResultsTakeTheRadarAwayAndTheirButtonTellsWhereItLeads) 
         {"won", 3, [](engine::testing::World& w) { w.step_seconds(2.1f); }, "مرحله بعد"},
         {"life lost", 20,
          [](engine::testing::World& w) {
-             write_counter_in_children(&w.object("Life"), 0);
+             shared::write_counter_in_children(&w.object("Life"), 0);
              w.step();
          },
          "بازگشت"},
@@ -294,7 +294,7 @@ TEST_F(MissionCountdown, LeavesTheLifeLossScreenAlone) {
     open_stage(20);
     countdown(3, 0, 0);
     world.step();
-    mission::write_counter_in_children(&world.object("Life"), 0);
+    shared::write_counter_in_children(&world.object("Life"), 0);
     world.step_seconds(4.0f);
     EXPECT_TRUE(image_on("Failed_Mission"));  // not hidden by a restart
     world.step_seconds(4.5f);
@@ -374,9 +374,9 @@ TEST(MissionStageScene, TheTestStageLoadsOnTheFrameWithItsTwelveTargets) {
     engine::install_headless(world);
     world.load_scene_now("stage_test");
     world.step();
-    EXPECT_EQ(mission::text_of(&world.object("EnemyNumber")), "12");
+    EXPECT_EQ(shared::text_of(&world.object("EnemyNumber")), "12");
     world.step_seconds(1.1f);
-    EXPECT_EQ(mission::text_of(&world.object("EnemyNumber")), "2");
+    EXPECT_EQ(shared::text_of(&world.object("EnemyNumber")), "2");
     EXPECT_FALSE(world.object("Canvas_Emtiazat").get_component<engine::Canvas>()->enabled());
     EXPECT_EQ(world.object("Main Camera").tag(), "MainCamera");
     EXPECT_NE(world.find("ScudAI"), nullptr);

@@ -23,7 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "mission/TotalWeaponeFired.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "platform/RtlText.h"
 #include "state/PauseManagerOrvel.h"
 
@@ -127,8 +127,8 @@ protected:
         for (engine::SceneObject* c : o->transform().children()) count(c, name, n);
     }
 
-    std::string text(const std::string& object) { return mission::text_of(&world.object(object)); }
-    std::string life() { return std::to_string(mission::read_counter_in_children(&world.object("Life")).value_or(-999)); }
+    std::string text(const std::string& object) { return shared::text_of(&world.object(object)); }
+    std::string life() { return std::to_string(shared::read_counter_in_children(&world.object("Life")).value_or(-999)); }
     bool canvas_on(const std::string& o) { return world.object(o).get_component<engine::Canvas>()->enabled(); }
     bool image_on(const std::string& o) { return world.object(o).get_component<engine::Image>()->enabled(); }
     engine::Input& input() { return *world.service<engine::Input>(); }

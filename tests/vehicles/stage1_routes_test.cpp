@@ -10,7 +10,7 @@
 #include "damage/ExplosiveObject.h"
 #include "engine/render/scene/particle_system.h"
 #include "engine/terrain/terrain_component.h"
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 #include "vehicles/MoveToWaypoint.h"
 #include "vehicles/TankPathArray.h"
 #include "vehicles/heliPathArray.h"
@@ -36,7 +36,7 @@ protected:
         return terrain->transform().position().y + terrain->sample_height(at);
     }
 
-    int life() { return mission::read_counter_in_children(world.find("Life")).value_or(-1); }
+    int life() { return shared::read_counter_in_children(world.find("Life")).value_or(-1); }
 
     template <class Mover>
     std::vector<Mover*> movers() {

@@ -9,7 +9,7 @@ std::string clip_name(const std::shared_ptr<const AudioClip>& clip) {
 
 VoiceId RecordingAudioOutput::play(std::shared_ptr<const AudioClip> clip,
                                    const SourceParams& params) {
-    events_.push_back({.kind = AudioEventKind::Play,
+    record({.kind = AudioEventKind::Play,
                        .clip = clip_name(clip),
                        .position = params.position,
                        .volume = params.volume,
@@ -21,7 +21,7 @@ VoiceId RecordingAudioOutput::play(std::shared_ptr<const AudioClip> clip,
 
 void RecordingAudioOutput::play_at_point(std::shared_ptr<const AudioClip> clip, Vec3 position,
                                          float volume) {
-    events_.push_back({.kind = AudioEventKind::PlayAtPoint,
+    record({.kind = AudioEventKind::PlayAtPoint,
                        .clip = clip_name(clip),
                        .position = position,
                        .volume = volume,
@@ -35,20 +35,26 @@ void RecordingAudioOutput::set_params(VoiceId voice, const SourceParams& params)
 
 void RecordingAudioOutput::stop(VoiceId voice) {
     if (!mixer_.is_playing(voice)) return;
-    events_.push_back({.kind = AudioEventKind::Stop, .clip = clip_name(mixer_.state(voice)->clip)});
+    record({.kind = AudioEventKind::Stop, .clip = clip_name(mixer_.state(voice)->clip)});
     mixer_.stop(voice);
+}
+
+AudioEvent& RecordingAudioOutput::record(AudioEvent e) {
+    // A long headless run asks for sounds without end: keep the newest, forget the oldest half.
+    if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+    return events_.emplace_back(std::move(e));
 }
 
 bool RecordingAudioOutput::is_playing(VoiceId voice) const { return mixer_.is_playing(voice); }
 
 void RecordingAudioOutput::update(const AudioListener& listener, float real_seconds) {
     if (listener.volume != listener_.volume) {
-        AudioEvent& e = events_.emplace_back();
+        AudioEvent& e = record({});
         e.kind = AudioEventKind::ListenerVolume;
         e.volume = listener.volume;
     }
     if (listener.paused != listener_.paused) {
-        AudioEvent& e = events_.emplace_back();
+        AudioEvent& e = record({});
         e.kind = AudioEventKind::ListenerPause;
         e.paused = listener.paused;
     }

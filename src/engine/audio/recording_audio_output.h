@@ -34,6 +34,8 @@ public:
     // Records listener volume and pause only when they change.
     void update(const AudioListener& listener, float real_seconds) override;
 
+    // The newest requests, at most kMaxEvents of them (the oldest half goes when it fills).
+    static constexpr size_t kMaxEvents = 65536;
     const std::vector<AudioEvent>& events() const { return events_; }
     // Events of one kind, optionally only those of one clip.
     std::vector<AudioEvent> events(AudioEventKind kind, std::string_view clip = {}) const;
@@ -41,6 +43,8 @@ public:
     const Mixer& mixer() const { return mixer_; }
 
 private:
+    AudioEvent& record(AudioEvent e);
+
     Mixer mixer_;
     FrameClock clock_;
     AudioListener listener_;

@@ -85,6 +85,17 @@ void expect_sounds_end_with_frame_time(Output& out) {
     EXPECT_TRUE(out.is_playing(hum));
 }
 
+TEST(AudioRecording, AnEndlessRunKeepsOnlyTheNewestRequests) {
+    RecordingAudioOutput out;
+    const auto shot = clip_of("gunshot", 0.01f);
+    for (int i = 0; i < 100000; ++i) out.play_at_point(shot, {static_cast<float>(i), 0, 0}, 1.0f);
+    out.play_at_point(clip_of("explosion", 0.01f), {0, 0, 0}, 1.0f);
+    ASSERT_LE(out.events().size(), size_t{65536});
+    EXPECT_GE(out.events().size(), size_t{32768});
+    EXPECT_EQ(out.events().back().clip, "explosion");
+    EXPECT_EQ(out.events()[out.events().size() - 2].position.x, 99999.0f);
+}
+
 TEST(AudioRecording, SoundsEndWithFrameTime) {
     RecordingAudioOutput out;
     expect_sounds_end_with_frame_time(out);

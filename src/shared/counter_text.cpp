@@ -1,4 +1,4 @@
-#include "mission/counter_text.h"
+#include "shared/counter_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include "platform/RtlText.h"
 #include "platform/parse_int.h"
 
-namespace mission {
+namespace shared {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool take_from_counter_in_children(engine::SceneObject* o, long long amount) {
     return take_from_counter(with_text(o, true), amount);
 }
 
-}  // namespace mission
+}  // namespace shared

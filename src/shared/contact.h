@@ -8,6 +8,6 @@
 #include "engine/physics/components/collider.h"
 #include "engine/physics/components/contact.h"
 
-namespace damage {
+namespace shared {
 inline engine::Vec3 first_point(const engine::Contact& c) { return c.point_count > 0 ? c.points[0] : c.point; }
-}  // namespace damage
+}  // namespace shared

@@ -2,7 +2,7 @@
 // Holders and placeholders without behaviour of their own.
 #include "engine/describe.h"
 
-namespace mission {
+namespace shared {
 
 // On "ScudAI": the target lock writes each new lock here.
 class TargetToBeDestroyed : public engine::Component {
@@ -23,4 +23,4 @@ public:
 
 class NewBehaviourScript : public engine::Component {};
 
-}  // namespace mission
+}  // namespace shared

@@ -9,7 +9,7 @@
 #include "engine/component.h"
 #include "engine/math_types.h"
 
-namespace mission {
+namespace shared {
 
 std::optional<int> read_counter(engine::SceneObject* o);              // text on o
 std::optional<int> read_counter_in_children(engine::SceneObject* o);  // o first, then its children
@@ -29,4 +29,4 @@ int saturate(long long v);
 // Float to int truncated toward zero, clamped to 32 bits (NaN gives 0).
 int to_int_clamped(double v);
 
-}  // namespace mission
+}  // namespace shared

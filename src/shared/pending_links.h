@@ -1,0 +1,66 @@
+#pragma once
+// Every link from the game to a piece that is not built yet, in one table: the callers use
+// these names and nothing else, and a test holds each against the registry as soon as the
+// folder (or header) it is due with exists. Whoever builds a piece replaces its links with calls
+// through the piece's header and takes them out of here.
+#include <array>
+
+#include "engine/pending_link.h"
+
+namespace shared::pending {
+
+using engine::PendingLink;
+using Kind = engine::PendingLink::Kind;
+
+// Friendly soldiers and their rocket launcher on "Freind".
+inline constexpr PendingLink AI_FREIND_target{"AI_FREIND", "target", Kind::Field, "infantry"};
+inline constexpr PendingLink RocketLauncherFreind_target{"RocketLauncherFreind", "target", Kind::Field, "infantry"};
+inline constexpr PendingLink RocketLauncherFreind_missileBullet{"RocketLauncherFreind", "missileBullet", Kind::Field,
+                                                                "infantry"};
+inline constexpr PendingLink RocketLauncherFreind_Start_fire{"RocketLauncherFreind", "Start_fire", Kind::Operation,
+                                                             "infantry"};
+// The first-person kit's damage receivers, due with the first-person stages.
+inline constexpr PendingLink PlayerHitPoints_ApplyDamage{"PlayerHitPoints", "ApplyDamage", Kind::Operation, "infantry"};
+inline constexpr PendingLink ItemImpact_ImpactReceived{"ItemImpact", "ImpactReceived", Kind::Operation, "infantry"};
+inline constexpr PendingLink CharacterDamage_ApplyDamage{"CharacterDamage", "ApplyDamage", Kind::Operation, "infantry"};
+inline constexpr PendingLink BreakableObject_ApplyDamage{"BreakableObject", "ApplyDamage", Kind::Operation, "infantry"};
+inline constexpr PendingLink MineExplosion_Detonate{"MineExplosion", "Detonate", Kind::Operation, "infantry"};
+// The enemy rocket launcher.
+inline constexpr PendingLink EnemyRocketLauncher_fireRate{"EnemyRocketLauncher", "fireRate", Kind::Field, "armour"};
+inline constexpr PendingLink EnemyRocketLauncher_ForceShoot{"EnemyRocketLauncher", "ForceShoot", Kind::Field, "armour"};
+inline constexpr PendingLink EnemyRocketLauncher_NumBullet{"EnemyRocketLauncher", "NumBullet", Kind::Field, "armour"};
+inline constexpr PendingLink EnemyRocketLauncher_RagbarNumber{"EnemyRocketLauncher", "RagbarNumber", Kind::Field,
+                                                              "armour"};
+inline constexpr PendingLink EnemyRocketLauncher_Start_fire{"EnemyRocketLauncher", "Start_fire", Kind::Operation,
+                                                            "armour"};
+// Scud launch points and joystick drones.
+inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fire_missile", Kind::Operation,
+                                                          "missiles/FireScudMissile"};
+inline constexpr PendingLink GuidedMissileByJoyStick_HasBeenFree{"GuidedMissileByJoyStick", "HasBeenFree",
+                                                                 Kind::Field, "missiles/GuidedMissileByJoyStick"};
+// Craters and spinning boxes take a vector, which only their classes can be handed.
+inline constexpr PendingLink TerrainModifier_damaged_point{"TerrainModifier", "damaged_point", Kind::Field, "terrain"};
+inline constexpr PendingLink rotation_rotationDirection{"rotation", "rotationDirection", Kind::Field, "environment"};
+
+inline constexpr std::array all{
+    &AI_FREIND_target,
+    &RocketLauncherFreind_target,
+    &RocketLauncherFreind_missileBullet,
+    &RocketLauncherFreind_Start_fire,
+    &PlayerHitPoints_ApplyDamage,
+    &ItemImpact_ImpactReceived,
+    &CharacterDamage_ApplyDamage,
+    &BreakableObject_ApplyDamage,
+    &MineExplosion_Detonate,
+    &EnemyRocketLauncher_fireRate,
+    &EnemyRocketLauncher_ForceShoot,
+    &EnemyRocketLauncher_NumBullet,
+    &EnemyRocketLauncher_RagbarNumber,
+    &EnemyRocketLauncher_Start_fire,
+    &FireScudMissile_Fire_missile,
+    &GuidedMissileByJoyStick_HasBeenFree,
+    &TerrainModifier_damaged_point,
+    &rotation_rotationDirection,
+};
+
+}  // namespace shared::pending
