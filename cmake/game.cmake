@@ -57,7 +57,7 @@ separ_game_folder(controls shared environment)
 separ_game_folder(missiles shared vehicles hud controls)
 separ_game_folder(state shared missiles)
 separ_game_folder(mission shared hud controls missiles state)
-separ_game_folder(damage shared state controls missiles mission terrain)
+separ_game_folder(damage shared state controls missiles mission terrain hud)  # hud: the vibration choice
 separ_game_folder(minigame shared)
 
 add_library(separ_game STATIC ${CMAKE_CURRENT_SOURCE_DIR}/src/game_register.cpp)

@@ -18,6 +18,7 @@ import sys
 
 import kit_templates
 import stage_hud
+import stage_tutorial
 from stage_terrain import Ground, hash01
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -381,7 +382,7 @@ class StageBuilder:
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next"])
+                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -395,6 +396,10 @@ class StageBuilder:
         self.barrels()
         self.countdown()
         self.minefield()
+        if self.d.get("tutorial", False) is not False:
+            if self.d.get("tutorial") is not True:
+                self.d.fail("expected true or false", "tutorial")
+            self.objects += stage_tutorial.tutorial()
         return {"name": f"stage{self.d.get('stage')}", "objects": self.objects}
 
 

@@ -115,8 +115,8 @@ def button(name, label, pos, clicks, size=None, color=None, font=None, interacta
     return instance("menu_button", name, {"": root, "Label": {"RtlText": label_fields}}, **extra)
 
 
-def canvas(children):
-    return obj("Canvas", [{"type": "Canvas"}], [image("Background", "ui_background", [1, 1, 1, 1], stretch=True,
+def canvas(children, **fields):
+    return obj("Canvas", [{"type": "Canvas", **fields}], [image("Background", "ui_background", [1, 1, 1, 1], stretch=True,
                                                       raycast_target=False)] + children, layer="UI")
 
 
@@ -154,8 +154,11 @@ def back_button(pos=(-540, 320)):
 # ---------------------------------------------------------------- templates
 # References inside a template are paths from its root: "." is the root itself.
 def templates():
+    # Every menu button glows softly and grows a little when pressed.
     menu_button = obj("MenuButton", [rect((0, 0), (340, 64)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
-                                     {"type": "Button", "on_click": []}],
+                                     {"type": "Button", "on_click": []},
+                                     {"type": "ButtonGlowPulse", "pulseSpeed": 1.5, "maxGlow": 0.12},
+                                     {"type": "SoftScalePressRepeat"}],
                       [obj("Label", [rect(stretch=True, inset=8), rtl("", BUTTON_TEXT)])],
                       layer="UI")
     def numbered_button(name, lock_components):
@@ -190,9 +193,17 @@ def templates():
                                           {"type": "Button", "on_click": []}],
                            [obj("Label", [rect(stretch=True, inset=8), rtl("بازگشت", BUTTON_TEXT)])],
                            layer="UI")
+    # A settings switch: the box with its tick on the right, the label to its left.
+    switch = obj("SettingToggle", [rect((0, 0), (320, 54)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
+                                   {"type": "Toggle", "is_on": False, "graphic": "Box/Tick", "on_value_changed": []}],
+                 [obj("Box", [rect((128, 0), (42, 42)), {"type": "Image", "sprite": "white", "color": [0.08, 0.1, 0.07, 1],
+                                                          "raycast_target": False}],
+                      [obj("Tick", [rect(stretch=True), {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1],
+                                                         "raycast_target": False}])]),
+                  obj("Label", [rect((-28, 0), (236, 46)), rtl("", BUTTON_TEXT, align=RIGHT)])], layer="UI")
     manager = obj("WeaponeList", [{"type": "weaponeCounter", **FIRST_RUN}])
     return {"stock_manager": manager, "menu_button": menu_button, "stage_button": stage_button, "level_button": level_button, "upgrade_bar": bar, "offer": offer,
-            "back_button": placeholder_back}
+            "back_button": placeholder_back, "setting_toggle": switch}
 
 
 # ---------------------------------------------------------------- texture recipes
@@ -222,6 +233,14 @@ def textures():
         "ui_cancel": {"width": 64, "height": 64, "layers": [
             {"shape": "line", "from": [0.26, 0.26], "to": [0.74, 0.74], "thickness": 0.1},
             {"shape": "line", "from": [0.74, 0.26], "to": [0.26, 0.74], "thickness": 0.1}]},
+        # A crack in the screen's glass where an enemy round came close.
+        "ui_glass_crack": {"width": 128, "height": 128, "layers": [
+            {"shape": "ring", "center": [0.5, 0.5], "radius": 0.1, "thickness": 0.03, "color": [1, 1, 1, 0.7]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.08, 0.2], "thickness": 0.015, "color": [1, 1, 1, 0.6]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.9, 0.12], "thickness": 0.015, "color": [1, 1, 1, 0.6]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.95, 0.7], "thickness": 0.012, "color": [1, 1, 1, 0.55]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.3, 0.95], "thickness": 0.012, "color": [1, 1, 1, 0.55]},
+            {"shape": "line", "from": [0.5, 0.5], "to": [0.04, 0.62], "thickness": 0.01, "color": [1, 1, 1, 0.5]}]},
         "ui_coin": {"width": 64, "height": 64, "layers": [
             {"shape": "circle", "radius": 0.46, "color": [0.95, 0.78, 0.32, 1]},
             {"shape": "ring", "radius": 0.36, "thickness": 0.06, "color": [0.7, 0.52, 0.14, 1]}]},
@@ -472,21 +491,92 @@ CREDITS = [
     "آزمون و بازخورد: بازیکنان نخستین نسخه‌ها",
     "با سپاس از همه کسانی که بازی را آزمودند.",
 ]
-ABOUT = [
-    "سپر یک بازی اکشن نظامی تک‌نفره است.",
-    "در ۲۸ مرحله با بالگرد، جنگنده، کشتی، تانک و سرباز دشمن روبه‌رو می‌شوید.",
-    "نظرها و پیشنهادهای خود را از راه صفحه بازی در بازار برای ما بفرستید.",
-]
+
+
+# The quality toggles from the highest level down: object (and GraphicSetting field), label
+# and the choice its change calls.
+QUALITY = [("GVerybala", "خیلی بالا", "Check_Graphic_Very_bala"), ("GAli", "عالی", "check_graphic_Ali"),
+           ("GBala", "بالا", "check_graphic_bala"), ("Gmotavaset", "متوسط", "check_graphic_motavaset"),
+           ("GPaeen", "پایین", "check_graphic_Paeen"), ("GVeryPaeen", "خیلی پایین", "Check_Graphic_Very_paeen")]
+SETTINGS_PANEL = "Canvas/Panel"
+
+
+def setting_toggle(name, label, pos, changes, is_on=False, components=()):
+    o = instance("setting_toggle", name, {"": {"RectTransform": {"anchored_position": list(pos)},
+                                              "Toggle": {"is_on": is_on, "on_value_changed": changes}},
+                                         "Label": {"RtlText": {"text": label}}})
+    if components:
+        o["components"] = list(components)
+    return o
+
+
+def graphic_setting():
+    """Quality toggles on the right, volume and vibration on the left, all inside the panel
+    that the safe area fits; the level list of the immediate-mode GUI at the top left."""
+    quality = [setting_toggle(name, label, (0, 150 - i * 64), [call("Settings", op, component="GraphicSetting")])
+               for i, (name, label, op) in enumerate(QUALITY)]
+    slider = obj("VolumeSlider", [rect((0, 20), (360, 30)),
+                                  {"type": "Image", "sprite": "white", "color": [0.08, 0.1, 0.07, 1]},
+                                  {"type": "Slider", "value": 1, "fill_rect": f"{SETTINGS_PANEL}/Sound/VolumeSlider/Fill",
+                                   "handle_rect": f"{SETTINGS_PANEL}/Sound/VolumeSlider/Handle"}],
+                 [obj("Fill", [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+                               {"type": "Image", "sprite": "white", "color": ACCENT, "raycast_target": False}]),
+                  obj("Handle", [{"type": "RectTransform", "anchor_min": [1, 0.5], "anchor_max": [1, 0.5],
+                                  "size_delta": [26, 48]},
+                                 {"type": "Image", "sprite": "ui_button", "color": TEXT, "raycast_target": False}])])
+    sound = obj("Sound", [rect((-300, 60), (420, 300))], [
+        text("Heading", "صدای بازی", (0, 80), (400, 50), HEADING, ACCENT), slider,
+        setting_toggle("Vibrate", "لرزش گوشی", (0, -90), [], is_on=True, components=[{"type": "VibrateSetting"}])])
+    panel = obj("Panel", [rect(stretch=True), {"type": "SafeAreaFitter"}], [
+        text("Title", "تنظیمات گرافیک", (0, 300), (800, 70), TITLE - 8, ACCENT),
+        text("Caption", "کیفیت تصویر، صدا و لرزش را به دلخواه خود تنظیم کنید", (-260, 232), (760, 40), SMALL, MUTED),
+        obj("Quality", [rect((320, 40), (340, 420))],
+            [text("Heading", "کیفیت گرافیک", (0, 215), (340, 50), HEADING, ACCENT)] + quality),
+        sound,
+        button("Btn_back", "بازگشت به منو", (0, -300),
+               [call("Menu", "Btn_main_munu_in_Stages", component="NewBehaviourScript1")])])
+    settings = obj("Settings", [
+        {"type": "GraphicSetting", **{name: f"{SETTINGS_PANEL}/Quality/{name}" for name, _, _ in QUALITY},
+         "Checked_Tick_Ali": False},
+        {"type": "MasterVolumeControl", "volumeSlider": f"{SETTINGS_PANEL}/Sound/VolumeSlider"},
+        {"type": "moveTextInGraphicSetting", "TextRight2Left": f"{SETTINGS_PANEL}/Caption"}])
+    # Heights fit on every landscape screen: the wide ones add room at the sides.
+    return scene("GraphicSetting", [overlay(), menu_component(), settings,
+                                    canvas([panel], match_width_or_height=1)])
+
+
+def credits():
+    """The makers' names scroll up through a window below the title, from under its bottom edge."""
+    names = text("matnSazandegan", "\n".join(CREDITS), (0, -430), (1100, 52 * len(CREDITS)), BODY, TEXT)
+    window = obj("CreditsWindow", [rect((0, -20), (1120, 480)), {"type": "Image", "sprite": "white", "color": [0, 0, 0, 0.2]},
+                                   {"type": "Mask", "show_mask_graphic": True}], [names])
+    scroller = obj("Credits", [{"type": "ScrollSazandegan", "matnSazandegan": "Canvas/CreditsWindow/matnSazandegan",
+                                "speedup": 30}])
+    screen = page("sazandegan", "سازندگان", [], [window])
+    screen["objects"].append(scroller)
+    return screen
+
+
+def about_us():
+    """The makers' message, typed one sentence a line."""
+    message = obj("Message", [rect((0, -10), (1120, 460)), rtl("", BODY, TEXT, 2),  # from the top right down
+                              {"type": "farsiWriterWithSound3", "typingSpeed": 0.04, "waitTime": 0.5}])
+    return page("about_us", "درباره ما", [], [message])
 
 
 def startup():
     return scene("Startup", [stock_manager(), canvas([text("LoadingText", "Loading...", (0, 0), (600, 80), HEADING, ACCENT)]),
-                             obj("Loader", [{"type": "load_loading", "loadingText": "Canvas/LoadingText"}])])
+                             obj("Loader", [{"type": "load_loading", "loadingText": "Canvas/LoadingText"},
+                                            {"type": "SetQualityGraphic"}])])
 
 
 def splash():
     return scene("Splash", [canvas([text("Logo", "سپر", (0, 40), (600, 160), 120, ACCENT),
-                                    text("Tagline", "نبرد برای آسمان و مرز", (0, -80), (800, 60), HEADING, MUTED)]),
+                                    # A plain label: FarsiWriter gives it the joined letters in drawing order.
+                                    obj("Tagline", [rect((0, -80), (800, 60)),
+                                                    {"type": "Text", "text": "نبرد برای آسمان و مرز",
+                                                     "font_size": HEADING, "color": MUTED, "alignment": CENTER},
+                                                    {"type": "FarsiWriter"}])]),
                             obj("Next", [{"type": "NextUI"}])])
 
 
@@ -583,11 +673,10 @@ def all_scenes():
         "StageBuy_Final": stage_buy("StageBuy_Final"),
         "stages_UI": stages_ui(),
         "rahnama": page("rahnama", "راهنما", HELP),
-        "sazandegan": page("sazandegan", "سازندگان", CREDITS),
-        "about_us": page("about_us", "درباره ما", ABOUT),
+        "sazandegan": credits(),
+        "about_us": about_us(),
         "Pause_scene": page("Pause_scene", "توقف", ["بازی متوقف شده است.", "برای ادامه به منو بازگردید."]),
-        "GraphicSetting": page("GraphicSetting", "تنظیمات گرافیک",
-                               ["کیفیت گرافیک در نسخه‌ای دیگر اینجا انتخاب می‌شود."]),
+        "GraphicSetting": graphic_setting(),
         "Anti Missile": scene("Anti Missile", [canvas([text("Title", "Anti Missile", (0, 0), (600, 80), HEADING)])]),
         "stage_list_12": twelve_list(),
         "stage_list_9": nine_list(),

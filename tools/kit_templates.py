@@ -96,6 +96,11 @@ WRECK = "effects/Wreck"
 FLAMES = "effects/Flames"
 
 
+def near_loop(clip, distance):
+    """A loop heard while the player is within `distance` metres, fading out towards it."""
+    return {"type": "playAudioIfNear", "Sound": clip, "distance": distance, "volume": 0.9}
+
+
 def effects():
     return {
         BLAST: {"name": "Blast", "components": [particles([1, 0.55, 0.2, 1], 40, 0.6, 9, 0.9), sound("explosion", 0.7)],
@@ -112,7 +117,7 @@ def effects():
                 {"type": "SmokeAlive", "LiveTime": 4}, {"type": "SmokeDown", "smokeLifeTime": 3}]}]},
         FLAMES: {"name": "Flames", "components": [
             particles([1, 0.45, 0.1, 1], 0, 0.7, 1.5, 0.8, looping=True, rate=24, radius=0.8, gravity=-0.3),
-            {"type": "DestroyInTime", "DestroyTime": 4}]},
+            {"type": "DestroyInTime", "DestroyTime": 4}, near_loop("fire_crackle", 45)]},
         # A barrel's own fireball, shock ring and smoke: its ExplosiveObject moves them onto
         # the barrel and plays them; they stay in the scene after the barrel has gone.
         "effects/BarrelBlast": {"name": "BarrelBlast", "children": [
@@ -146,6 +151,13 @@ PLAYER_HITS = {"type": "DamageHealth", "missile_effect_on_enemy": {"template": B
                "missile_efect_on_Terrain": {"template": BLAST}}
 
 
+# An enemy shot is heard when it is fired and whizzes past the player, cracking the screen's
+# glass when it comes close.
+ENEMY_SHOT_SOUNDS = [{"type": "ShootAudio", "Sound": "rocket_launch", "volume": 0.4},
+                     {"type": "SoundOfBullet", "NearDistance": 5, "BulletSoundNear": "bullet_whiz_near",
+                      "BulletSoundFar": "bullet_whiz_far", "bulletOnWindow": "ui_glass_crack", "sizeOfImage": 120}]
+
+
 def projectiles():
     return {
         "projectiles/GunRound": projectile("GunRound", "Bullet", "sphere", [0.15, 0.15, 0.15], [1, 0.85, 0.3, 1], 0.2,
@@ -160,7 +172,8 @@ def projectiles():
         # (it moves 20 units a physics step, so the radius is wide) and a little where it lands.
         "projectiles/HeliShot": projectile("HeliShot", "EnemyMissile", "capsule", [0.25, 1.2, 0.25], [1, 0.75, 0.2, 1],
                                            0.3, [{"type": "PlayerDamage", "Damage": 25, "NearDistance": 12,
-                                                  "missile_explosion_effect": {"template": BLAST}}], rot=[90, 0, 0]),
+                                                  "missile_explosion_effect": {"template": BLAST}},
+                                                 *ENEMY_SHOT_SOUNDS], rot=[90, 0, 0]),
     }
 
 
@@ -239,7 +252,9 @@ def structures():
             prim("Walls", "box", [0, 1.75, 0], [12, 3.5, 6], CONCRETE),
             prim("Roof", "box", [0, 3.6, 0], [12.6, 0.3, 6.6], ROOF),
             prim("Door", "box", [0, 1.1, -3.01], [1.4, 2.2, 0.05], DARK),
-            *[prim(f"Window{i}", "box", [x, 2.1, -3.01], [1.2, 0.9, 0.05], GLASS) for i, x in enumerate([-4, -2, 2, 4])]],
+            *[prim(f"Window{i}", "box", [x, 2.1, -3.01], [1.2, 0.9, 0.05], GLASS) for i, x in enumerate([-4, -2, 2, 4])],
+            {"name": "Generator", "position": [7, 0.6, 0], "components": [near_loop("generator_hum", 35)],
+             "children": [prim("Housing", "box", [0, 0, 0], [1.4, 1.2, 1.0], DARK)]}],
             [12, 3.8, 6], [0, 1.9, 0]),
         "structures/Watchtower": building("Watchtower", legs + [
             prim("Cabin", "box", [0, 6.9, 0], [3.2, 1.8, 3.2], BRICK),

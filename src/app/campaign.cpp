@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
@@ -93,7 +94,12 @@ void Campaign::before_frame() {
     if (finished_) return;
     hands_.new_frame();
     try {
-        script_.step();
+        if (side_ && !side_->done()) {
+            side_->step();
+        } else {
+            side_.reset();
+            script_.step();
+        }
         if (script_.done()) {
             finished_ = true;
             print_screens();
@@ -136,14 +142,16 @@ bool Campaign::visible(const std::string& path) const {
 
 std::string Campaign::shown(const std::string& path) const { return shared::text_of(at(path)); }
 
-// A tap at the middle of the widget, then the frames the screen takes to answer.
-Frames Campaign::click(const std::string& path) {
+// A tap on the widget, then the frames the screen takes to answer.
+Frames Campaign::tap_at(const std::string& path, engine::Vec2 fraction) {
     engine::SceneObject* o = at(path);
     const auto* rect = o ? o->get_component<engine::RectTransform>() : nullptr;
     if (!rect || !o->active_in_hierarchy())
         stop("\"" + path + "\" is not on the screen of " + world_.scene_name(), true);
+    const engine::Rect r = rect->world_rect();
     // Every click waits for the screen's answer, so the hand is free again by the next one.
-    if (!hands_.tap(rect->world_rect().center())) stop("the hand was still busy when it should tap \"" + path + "\"", true);
+    if (!hands_.tap(r.min() + fraction * r.size()))
+        stop("the hand was still busy when it should tap \"" + path + "\"", true);
     return Frames{kClickFrames};
 }
 
@@ -222,6 +230,70 @@ void Campaign::finish_stage_line() {
 
 // ---------------------------------------------------------------- the steps
 
+CampaignScript Campaign::pass_tutorial() {
+    constexpr int kSteps = 4;
+    double since = world_.time().real_time();
+    auto waited = [&](double limit) { return world_.time().real_time() - since > limit; };
+    const std::string start = "TutorialWelcome/Btn_StartTutorial";
+    while (!visible(start)) {
+        if (waited(kSceneWaitSeconds)) stop("the tutorial's start button did not come", true);
+        co_await Frames{1};
+    }
+    co_await click(start);
+    for (int n = 1; n <= kSteps; ++n) {
+        // The continue shows once it is typed; it is pressed when its text holds still.
+        const std::string next = join("Tutorial/Text_edame", std::to_string(n));
+        since = world_.time().real_time();
+        std::string says;
+        for (int still = 0; still < kReadFrames;) {
+            if (waited(kTypingWaitSeconds)) stop("the tutorial's continue " + std::to_string(n) + " did not show", true);
+            co_await Frames{1};
+            const engine::SceneObject* o = at(next);
+            const auto* text = o ? o->get_component<engine::Text>() : nullptr;
+            const std::string now = text && text->is_active_and_enabled() ? shown(next) : std::string();
+            still = !now.empty() && now == says ? still + 1 : 0;
+            says = now;
+        }
+        co_await click(next);
+    }
+    if (world_.time().scale() != 1) stop("the tutorial's last continue did not resume the stage", true);
+    std::printf("campaign: stage %d: passed the tutorial's %d steps\n", stage_, kSteps);
+}
+
+CampaignScript Campaign::visit_settings() {
+    const std::string panel = "Canvas/Panel";
+    const std::string level = panel + "/Quality/Gmotavaset", slider = panel + "/Sound/VolumeSlider",
+                      vibrate = panel + "/Sound/Vibrate";
+    const double since = world_.time().real_time();
+    co_await click("Canvas/Btn_GraphicSetting");
+    while (world_.scene_name() != "GraphicSetting") {
+        if (world_.time().real_time() - since > kSceneWaitSeconds) stop("the settings button loaded nothing", true);
+        co_await Frames{1};
+    }
+    co_await Frames{kReadFrames};
+    auto toggle_on = [&](const std::string& path) {
+        const engine::SceneObject* o = at(path);
+        const auto* t = o ? o->get_component<engine::Toggle>() : nullptr;
+        return t && t->is_on;
+    };
+    co_await click(level);
+    const engine::SceneObject* chosen = at(level);
+    const auto* label = chosen ? chosen->get_component_in_children<engine::Text>() : nullptr;
+    if (!toggle_on(level) || !label || label->color != engine::Color{0, 1, 0, 1})
+        stop("the settings screen did not show the ticked level green", true);
+    co_await tap_at(slider, engine::Vec2(0.3f, 0.5f));
+    const engine::SceneObject* s = at(slider);
+    const auto* volume = s ? s->get_component<engine::Slider>() : nullptr;
+    if (!volume || std::abs(volume->value - 0.3f) > 0.02f) stop("the volume slider did not follow the tap", true);
+    co_await click(vibrate);
+    const bool off = !toggle_on(vibrate);
+    co_await click(vibrate);
+    if (!off || !toggle_on(vibrate)) stop("the vibration switch did not switch off and on", true);
+    std::printf("campaign: settings: ticked %s, volume %.2f, vibration off and on\n",
+                shared::text_of(at(level + "/Label")).c_str(), volume->value);
+    co_await click(panel + "/Btn_back");
+}
+
 CampaignScript Campaign::run() {
     double since = world_.time().real_time();
     auto waited = [&](double limit) { return world_.time().real_time() - since > limit; };
@@ -234,6 +306,12 @@ CampaignScript Campaign::run() {
             co_await Frames{1};
         }
         co_await Frames{kReadFrames};
+        if (on_menu() && !settings_visited_) {
+            settings_visited_ = true;
+            side_.emplace(visit_settings());
+            co_await Frames{1};
+            continue;
+        }
         if (on_menu()) {
             // The stage list alone, or the one with the equipment when stock is wanted.
             co_await click(needs_stock() ? "Canvas/Btn_start" : "Canvas/Btn_Stages");
@@ -336,6 +414,10 @@ CampaignScript Campaign::run() {
                         kLauncherPosition);
         }
         if (kind != kLauncherPosition) stop("stage " + n + ": no mode for this player kind yet (" + kind + ")", false);
+        if (world_.find("Tutorial")) {
+            side_.emplace(pass_tutorial());
+            co_await Frames{1};
+        }
         results_.find(world_);
         player_.emplace(world_, how_);
         co_await Frames{1};  // the stage's first frame fills the head-up counts

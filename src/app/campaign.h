@@ -16,6 +16,7 @@
 #include "app/autoplay.h"
 #include "app/autoplay_hands.h"
 #include "app/options.h"
+#include "engine/math_types.h"
 #include "mission/results.h"
 
 namespace engine {
@@ -92,7 +93,14 @@ private:
     };
 
     CampaignScript run();
-    Frames click(const std::string& path);
+    // Once, from the main menu: a level ticked, the volume moved, vibration off and on,
+    // and back to the menu, each checked on the screen.
+    CampaignScript visit_settings();
+    // A stage with a tutorial: its start button, then every continue once its text is typed.
+    CampaignScript pass_tutorial();
+    Frames click(const std::string& path) { return tap_at(path, engine::Vec2(0.5f)); }
+    // A tap at a point of the widget given as fractions of its rect from the top left.
+    Frames tap_at(const std::string& path, engine::Vec2 fraction);
     engine::SceneObject* at(const std::string& path) const;
     bool visible(const std::string& path) const;
     std::string shown(const std::string& path) const;
@@ -114,6 +122,8 @@ private:
     PlayInput how_;
     Hands hands_;
     CampaignScript script_;
+    std::optional<CampaignScript> side_;  // steps taken in place of the main ones until done
+    bool settings_visited_ = false;
     std::optional<Autoplay> player_;
     mission::ResultsScreen results_;
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -102,10 +103,15 @@ ParseResult parse_options(int argc, const char* const* argv) {
     auto* max_file = cli.add_option("--max-file-mb")->description("Largest scene or template file read, in MB (1 to " +
                                                          std::to_string(kMaxFileMb) + ", default 16)")
                          ->check(value);
+    std::string safe_area;
+    auto* safe_opt = cli.add_option("--safe-area", safe_area,
+                                    "The screen's safe area, X,Y,W,H in pixels from the top left (a notch or "
+                                    "rounded corners outside it); the whole screen by default")
+                         ->check(value);
     campaign->excludes(cli.get_option("--scene"))->excludes(cli.get_option("--scene-file"));
     record->excludes(cli.get_option("--screenshot"))->excludes(cli.get_option("--scene-file"));
     replay->excludes(record)->excludes(autoplay)->excludes(cli.get_option("--scene"))->excludes(seed)
-        ->excludes(size_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"))
+        ->excludes(size_opt)->excludes(safe_opt)->excludes(frames)->excludes(seconds)->excludes(cli.get_option("--screenshot"))
         ->excludes(cli.get_option("--scene-file"));
     try {
         cli.parse(argc, argv);
@@ -134,6 +140,24 @@ ParseResult parse_options(int argc, const char* const* argv) {
             o.width = x == std::string::npos ? 0 : side(text.substr(0, x));
             o.height = x == std::string::npos ? 0 : side(text.substr(x + 1));
             if (!o.width || !o.height) refuse(size_opt, "a width and height from 16 to 8192 each, written WxH", size);
+        }
+        if (safe_opt->count()) {
+            // Four whole numbers; the area lies inside the screen and is not empty.
+            std::array<int, 4> a{};
+            const char* at = safe_area.data();
+            const char* const end = at + safe_area.size();
+            bool ok = true;
+            for (size_t i = 0; i < a.size() && ok; ++i) {
+                const auto [next, ec] = std::from_chars(at, end, a[i]);
+                const bool last = i + 1 == a.size();
+                ok = ec == std::errc() && (last ? next == end : next != end && *next == ',');
+                if (ok && !last) at = next + 1;
+            }
+            if (!ok || a[0] < 0 || a[1] < 0 || a[2] <= 0 || a[3] <= 0 || a[2] > o.width - a[0] || a[3] > o.height - a[1])
+                refuse(safe_opt, "X,Y,W,H inside the " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                                     " screen",
+                       safe_area);
+            o.safe_area = a;
         }
     } catch (const CLI::CallForHelp& e) {
         r.exit_code = cli.exit(e);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct Options {
     std::string screenshot;         // a PNG to write offscreen after the frames
     int width = 1280;               // window or screenshot size
     int height = 720;
+    std::optional<std::array<int, 4>> safe_area;  // x, y, width, height: pixels from the top left
     bool campaign = false;          // with the autoplay: every stage in turn from the start-up scene
     std::string record;             // write the run's input, frame by frame, to this file
     std::string replay;             // play a recorded run back

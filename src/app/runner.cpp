@@ -140,6 +140,9 @@ int run(const Options& given) {
         // (the screen-centre lock keeps the centre it found then).
         engine::Input& input = input_of(world);
         input.set_screen_size(options.width, options.height);
+        if (const auto& a = options.safe_area)
+            input.set_safe_area(engine::Rect{static_cast<float>((*a)[0]), static_cast<float>((*a)[1]),
+                                             static_cast<float>((*a)[2]), static_cast<float>((*a)[3])});
         if (replay) {
             input.set_dpi(replay->dpi());
             replay->restore(world.store());

@@ -103,6 +103,7 @@ bool run_window(engine::World& world, const Options& options, std::string& error
     engine::install_audio(world, std::make_unique<engine::SdlAudioOutput>());
     platform::Device& device = platform::device(world);
     device.headless = false;
+    device.apply_screen_sleep();  // the window's video starts with the screen kept awake
     engine::Input* input = world.service<engine::Input>();
     if (session && session->replaying()) input = nullptr;  // the recording's input, not the window's
 

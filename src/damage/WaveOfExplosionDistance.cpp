@@ -6,6 +6,7 @@
 #include "damage/blast_seams.h"
 #include "damage/effects.h"
 #include "engine/math.h"
+#include "hud/VibrateSetting.h"
 #include "mission/TotalWeaponeFired.h"
 #include "shared/counter_text.h"
 #include "platform/device.h"
@@ -67,7 +68,7 @@ void WaveOfExplosionDistance::Explode() {
     for (auto& [victim, amount] : hits)
         if (engine::SceneObject* v = victim.get()) w.send_message(*v, "TakeDamageByExplosionWave", amount);
     hits.clear();
-    if (contains(name(), "KheibarWarHead") && VibrateSetting::VibrateAllowed(w)) platform::device(w).vibrate(300);
+    if (contains(name(), "KheibarWarHead") && hud::VibrateSetting::VibrateAllowed(w)) platform::device(w).vibrate(300);
     if (!explosionHolder) make_fire_holder();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// What the blasts share: the engine's default query layers, the vibrate setting (a
-// hand-over point until the settings screen owns it) and the first-person kit's damage
-// operations, reached through the pending links until the kit grows them.
+// What the blasts share: the engine's default query layers and the first-person kit's
+// damage operations, reached through the pending links until the kit grows them.
 #include <vector>
 
 #include "engine/physics/components/physics_3d_system.h"
@@ -11,13 +10,6 @@ namespace damage {
 
 // Every layer but "Ignore Raycast" (2).
 inline constexpr uint32_t kDefaultQueryLayers = ~(1u << 2);
-
-// The player's vibration choice for the run (a service of the world); the settings
-// screen sets it.
-struct VibrateSetting {
-    bool allowed = true;
-    static bool& VibrateAllowed(engine::World& world) { return world.service_or_make<VibrateSetting>().allowed; }
-};
 
 // The colliders within radius of centre; `out` is cleared first.
 void colliders_near(engine::World& world, engine::Vec3 centre, float radius, uint32_t mask,

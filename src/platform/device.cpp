@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/screen_sleep.h"
 
 extern char** environ;
 
@@ -60,7 +61,10 @@ void Device::vibrate(int ms) { requests_.push_back({Request::Kind::Vibrate, {}, 
 void Device::keep_screen_on(bool on) {
     screen_on_ = on;
     requests_.push_back({Request::Kind::KeepScreenOn, {}, 0, on});
+    if (!headless) set_screen_sleep_allowed(!on);
 }
+
+void Device::apply_screen_sleep() const { set_screen_sleep_allowed(!screen_on_); }
 
 void Device::quit() {
     quit_requested_ = true;

@@ -32,7 +32,11 @@ public:
     // refused. Returns false when refused or the opener could not be started.
     bool open_url(std::string_view url);
     void vibrate(int ms);
+    // Recorded; a desktop device also switches the screen's sleep (on: never sleeps).
     void keep_screen_on(bool on);
+    // Puts the recorded choice on the screen: called once the window is up, as the first
+    // scene asked before it.
+    void apply_screen_sleep() const;
     void quit();
 
     bool quit_requested() const { return quit_requested_; }

@@ -118,6 +118,12 @@ TEST(Campaign, WinsEveryStageThatExistsThroughTheMenusAndStopsAtTheFirstNotOpenY
     EXPECT_NE(run.out.find(not_open), std::string::npos) << run.out;
     EXPECT_EQ(store->get_string("stage" + std::to_string(next + 1)), "Locked");
 
+    // The settings screen on the way: the level ticked there is the one stored.
+    EXPECT_NE(run.out.find("campaign: settings: ticked"), std::string::npos) << run.out;
+    EXPECT_EQ(store->get_string("Quality"), "motavaset");
+    // Stage 1 teaches first: its help steps were passed through their continue buttons.
+    EXPECT_NE(run.out.find("campaign: stage 1: passed the tutorial's 4 steps"), std::string::npos) << run.out;
+
     // Stock ran low after a stage: the equipment screen sold more for coins.
     EXPECT_NE(run.out.find("campaign: equipment: bought kheibar"), std::string::npos) << run.out;
     const std::map<std::string, int> shown = screens_last_showed(run.out);

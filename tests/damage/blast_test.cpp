@@ -12,6 +12,7 @@
 #include "damage/MeshBreaker.h"
 #include "damage/ShockOnExplosionSangar.h"
 #include "damage/WaveOfExplosionDistance.h"
+#include "hud/VibrateSetting.h"
 #include "damage/blast_seams.h"
 #include "engine/physics/components/physics_3d_system.h"
 #include "platform/device.h"
@@ -195,12 +196,12 @@ TEST_F(BlastWave, KheibarWarHeadVibratesWhenAllowed) {
     for (const Case c : {Case{"KheibarWarHead3", true, 1}, Case{"KheibarWarHead3", false, 0},
                          Case{"KheibarWahHead3", true, 0}}) {
         SCOPED_TRACE(c.name);
-        VibrateSetting::VibrateAllowed(world) = c.allowed;
+        hud::VibrateSetting::VibrateAllowed(world) = c.allowed;
         const int before = vibrations();
         explode(warhead(c.name));
         EXPECT_EQ(vibrations() - before, c.vibrations);
     }
-    VibrateSetting::VibrateAllowed(world) = true;
+    hud::VibrateSetting::VibrateAllowed(world) = true;
 }
 
 TEST_F(BlastWave, LethalBlastKillsOnce) {

@@ -80,7 +80,7 @@ TEST_F(StateScenes, MainMenuButtonsReachTheirScenesAndEveryPageLeadsBack) {
         {"Btn_sazandegan", "sazandegan", "Canvas/Btn_back"},
         {"Btn_about_us", "about_us", "Canvas/Btn_back"},
         {"Btn_paus", "Pause_scene", "Canvas/Btn_back"},
-        {"Btn_GraphicSetting", "GraphicSetting", "Canvas/Btn_back"},
+        {"Btn_GraphicSetting", "GraphicSetting", "Canvas/Panel/Btn_back"},  // inside the safe area
     };
     open("MY_UI");
     for (const Case& c : cases) {

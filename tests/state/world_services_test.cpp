@@ -1,9 +1,9 @@
 // What the game keeps between its components lives in its world: a second world, one after
 // the other in the same program, starts from nothing the first one left.
-#include "damage/blast_seams.h"
 #include "fixture.h"
 #include "hud/AudioManager.h"
 #include "hud/EnemyIndicator.h"
+#include "hud/VibrateSetting.h"
 #include "mission/PauseManager.h"
 #include "mission/TotalWeaponeFired.h"
 #include "state/LoadingScreen46.h"
@@ -28,7 +28,7 @@ TEST(WorldServices, NothingOfOneWorldLeaksIntoTheNext) {
         EXPECT_FALSE(hud::AudioManager::Instance(world));
         EXPECT_TRUE(hud::EnemyIndicator::enemies(world).empty());
         EXPECT_FALSE(LoadingScreen46::InstanceExists(world));
-        EXPECT_TRUE(damage::VibrateSetting::VibrateAllowed(world));
+        EXPECT_TRUE(hud::VibrateSetting::VibrateAllowed(world));
 
         // A stage frame with its sound player and registered enemies, paused, with shots
         // fired; then a menu with the loading overlay and a purchase.
@@ -37,7 +37,7 @@ TEST(WorldServices, NothingOfOneWorldLeaksIntoTheNext) {
         world.object("StageManager").get_component<mission::PauseManager>()->MainPause();
         mission::TotalWeaponeFired::RocketsFired(world) = 3;
         mission::TotalWeaponeFired::KheibarsFired(world) = 2;
-        damage::VibrateSetting::VibrateAllowed(world) = false;
+        hud::VibrateSetting::VibrateAllowed(world) = false;
         ASSERT_TRUE(hud::AudioManager::Instance(world));
         ASSERT_FALSE(hud::EnemyIndicator::enemies(world).empty());
         ASSERT_TRUE(PauseManagerOrvel::IsPaused(world));

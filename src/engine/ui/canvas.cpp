@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "engine/ui/safe_area.h"
 
 namespace engine {
 
@@ -122,13 +123,10 @@ void RectTransform::describe(Describe<RectTransform>& d) {
 
 void SafeArea::apply() {
     auto* rt = get_component<RectTransform>();
-    const Input* input = world().service<Input>();
-    if (!rt || !input) return;
-    const Vec2 screen(static_cast<float>(input->screen_width()), static_cast<float>(input->screen_height()));
-    const Rect area = input->safe_area();
-    // Screen pixels from the top left to anchors from the bottom left.
-    rt->anchor_min = Vec2(area.x / screen.x, 1.0f - area.y_max() / screen.y);
-    rt->anchor_max = Vec2(area.x_max() / screen.x, 1.0f - area.y / screen.y);
+    if (!rt || !world().service<Input>()) return;
+    const SafeAreaAnchors a = safe_area_anchors(world());
+    rt->anchor_min = a.min;
+    rt->anchor_max = a.max;
     rt->anchored_position = Vec2(0);
     rt->size_delta = Vec2(0);
 }

@@ -23,6 +23,10 @@ namespace {
     throw LoadError(where + ": " + what);
 }
 
+// A component entry of this name (one the type does not define itself) switches the
+// component on or off, as authored click lists set a component's enabled flag.
+constexpr std::string_view kEnabled = "enabled";
+
 std::string shown(const Json& j) { return shown_json(j); }
 
 void read_text(const Json& j, const char* key, std::string& out, LoadContext& ctx) {
@@ -47,7 +51,8 @@ void FieldTraits<ClickEntry>::read(ClickEntry& out, const Json& j, LoadContext& 
     if (!out.component.empty()) {
         const TypeInfo* type = registry().find(out.component);
         if (!type) fail(ctx, "unknown component type \"" + out.component + "\"");
-        if (!type->op(out.op)) fail(ctx, out.component + " has no operation \"" + out.op + "\"");
+        if (!type->op(out.op) && out.op != kEnabled)
+            fail(ctx, out.component + " has no operation \"" + out.op + "\"");
     }
     if (auto it = j.find("arg"); it != j.end()) FieldTraits<Value>::read(out.arg, *it, ctx);
 }
@@ -92,6 +97,14 @@ void invoke_click_list(World& world, const std::vector<ClickEntry>& list, const 
         }
         const TypeInfo* type = registry().find(e.component);
         Component* c = type ? target->get_component(*type) : nullptr;
+        if (c && e.op == kEnabled && !type->op(kEnabled)) {
+            try {
+                c->set_enabled(value_as<bool>(arg));
+            } catch (const std::exception& ex) {
+                log_once("click list enabled", LogLevel::Warning, std::string("click list: enabled: ") + ex.what());
+            }
+            continue;
+        }
         if (!c || !world.invoke(*c, e.op, arg))
             log_once("click list " + e.component + "." + e.op, LogLevel::Warning,
                      "click list: \"" + target->name() + "\" has no " + e.component + " with \"" + e.op + "\"");

@@ -18,7 +18,8 @@ struct ClickEntry {
 };
 
 // Calls the entries in order. A message "SetActive" with no component named switches
-// the target object itself on or off. `value`, when given, is the argument of entries
+// the target object itself on or off; "enabled" on a named component (one without an
+// operation of that name) switches that component on or off. `value`, when given, is the argument of entries
 // authored without one (a slider's value, a toggle's state).
 void invoke_click_list(World& world, const std::vector<ClickEntry>& list, const Value* value = nullptr);
 

@@ -1,0 +1,44 @@
+// A menu of 60 buttons, each with its glow and its press effect, one press running: the
+// logic of one frame (the effects' hooks and the rest of the frame's work).
+#include <benchmark/benchmark.h>
+
+#include "engine/engine.h"
+#include "engine/testing/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectables.h"
+#include "hud/button_effects.h"
+
+namespace game {
+void register_all();
+}
+
+namespace {
+
+void BM_MenuOfSixtyButtons(benchmark::State& state) {
+    engine::register_engine_components();
+    game::register_all();
+    engine::testing::World world;
+    engine::install_headless(world);
+    engine::SceneObject& canvas = world.create("Canvas");
+    world.add<engine::Canvas>(canvas);
+    std::vector<hud::SoftScalePressRepeat*> presses;
+    for (int i = 0; i < 60; ++i) {
+        engine::SceneObject& b = world.create("Button" + std::to_string(i), &canvas);
+        world.add<engine::RectTransform>(b);
+        world.add<engine::Image>(b);
+        world.add<engine::Button>(b);
+        world.add<hud::ButtonGlowPulse>(b);
+        presses.push_back(&world.add<hud::SoftScalePressRepeat>(b));
+    }
+    world.step();
+    size_t frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 20 == 0) presses[frame % presses.size()]->Play();
+        world.step();
+    }
+}
+BENCHMARK(BM_MenuOfSixtyButtons)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
