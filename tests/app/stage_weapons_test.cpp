@@ -71,14 +71,7 @@ protected:
         gun.transform().set_local_euler_angles({pitch, 0, 0});
         world.step(12);  // the lock searches through the camera
     }
-    void tap(const char* button) {
-        auto& input = *world.service<engine::Input>();
-        input.move_mouse(world.object(button).get_component<engine::RectTransform>()->world_rect().center());
-        input.press_mouse(0);
-        world.step();
-        input.release_mouse(0);
-        world.step();
-    }
+    void tap(const char* button) { world.tap(button); }
     std::string shown(const char* text) { return world.object(text).get_component<platform::RtlText>()->text(); }
 };
 

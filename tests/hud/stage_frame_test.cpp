@@ -22,14 +22,7 @@ protected:
         world.step(12);  // one search of the lock
     }
     // A tap on the button, as a player's finger gives it.
-    void tap(const char* button) {
-        auto& input = *world.service<engine::Input>();
-        input.move_mouse(world.object(button).get_component<engine::RectTransform>()->world_rect().center());
-        input.press_mouse(0);
-        world.step();
-        input.release_mouse(0);
-        world.step();
-    }
+    void tap(const char* button) { world.tap(button); }
     std::string shown(const char* counter) {
         return world.object(counter).get_component<platform::RtlText>()->text();
     }

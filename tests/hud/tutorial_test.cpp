@@ -22,14 +22,7 @@ protected:
     }
     bool image_shown(const std::string& name) { return in_help(name).get_component<engine::Image>()->enabled(); }
     platform::RtlText& text(const std::string& name) { return *in_help(name).get_component<platform::RtlText>(); }
-    void tap(engine::SceneObject& o) {
-        auto& input = *world.service<engine::Input>();
-        input.move_mouse(o.get_component<engine::RectTransform>()->world_rect().center());
-        input.press_mouse(0);
-        world.step();
-        input.release_mouse(0);
-        world.step();
-    }
+    void tap(engine::SceneObject& o) { world.tap(o); }
     // Help pieces shown now.
     int shown() {
         int n = 0;

@@ -39,14 +39,7 @@ protected:
         return std::make_unique<engine::testing::World>(game_assets());
     }
     // A tap on the button, as a player's finger gives it.
-    void tap(const char* button) {
-        auto& input = *world.service<engine::Input>();
-        input.move_mouse(world.object(button).get_component<engine::RectTransform>()->world_rect().center());
-        input.press_mouse(0);
-        world.step();
-        input.release_mouse(0);
-        world.step();
-    }
+    void tap(const char* button) { world.tap(button); }
     int shown(const char* counter) { return shared::read_counter(&world.object(counter)).value_or(-1); }
     int copies_named(const std::string& prefix) const {
         int n = 0;

@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_audio_output.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 
 namespace engine::testing {
 
@@ -23,6 +25,17 @@ SceneObject& World::object(std::string_view name) const {
     SceneObject* o = find(name);
     if (!o) throw MissingReference("no active object named \"" + std::string(name) + "\"");
     return *o;
+}
+
+void World::tap(SceneObject& o) {
+    auto* rect = o.get_component<RectTransform>();
+    Input* input = service<Input>();
+    if (!rect || !input) throw MissingReference("cannot tap \"" + o.name() + "\": no RectTransform or no input");
+    input->move_mouse(rect->world_rect().center());
+    input->press_mouse(0);
+    step();
+    input->release_mouse(0);
+    step();
 }
 
 RecordingAudioOutput& World::recorded_audio() {

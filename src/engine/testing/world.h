@@ -21,6 +21,10 @@ public:
     void step_seconds(float seconds, float seconds_per_frame = frame_time);
     // The active object of that name; throws MissingReference if there is none.
     SceneObject& object(std::string_view name) const;
+    // A left-button click at the centre of the object's rect, as a player's finger gives it:
+    // one frame pressed, one released. Throws MissingReference without a RectTransform.
+    void tap(SceneObject& o);
+    void tap(std::string_view name) { tap(object(name)); }
     // The sound output of a headless world, which records what was played.
     RecordingAudioOutput& recorded_audio();
     // A steady mono clip of `seconds` under `name`, for components that play clips by name.
