@@ -108,9 +108,9 @@ def yaw_towards(a, b):
 
 def loop_points(d):
     """n points round an ellipse, counter-clockwise seen from above, starting at `turn` degrees."""
-    spec = d.keys(["centre", "radii", "points"], ["turn"])
-    (cx, cz), (rx, rz), n = spec.get("centre"), spec.get("radii"), spec.number("points", low=2)
-    turn = math.radians(spec.number("turn", 0))
+    loop = d.keys(["centre", "radii", "points"], ["turn"])
+    (cx, cz), (rx, rz), n = loop.get("centre"), loop.get("radii"), loop.number("points", low=2)
+    turn = math.radians(loop.number("turn", 0))
     return [[round(cx + rx * math.cos(turn + 2 * math.pi * i / n), 2),
              round(cz + rz * math.sin(turn + 2 * math.pi * i / n), 2)] for i in range(n)]
 

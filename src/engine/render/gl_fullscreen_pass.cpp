@@ -27,13 +27,7 @@ void FullscreenPass::sky(const CameraContext& cam) {
     // At the far plane behind what is already drawn: only the pixels left open are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    triangle();
 }
 
 void FullscreenPass::post(const Material& effect, GLuint source, float time) {
@@ -67,6 +61,11 @@ void FullscreenPass::draw(const GlProgram& program, GLuint source) {
 
 void FullscreenPass::draw_triangle() {
     glDisable(GL_DEPTH_TEST);
+    triangle();
+    glEnable(GL_DEPTH_TEST);
+}
+
+void FullscreenPass::triangle() {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -74,7 +73,6 @@ void FullscreenPass::draw_triangle() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine::render

@@ -209,6 +209,7 @@ public:
 private:
     void draw(const GlProgram& program, GLuint source);
     void draw_triangle();  // no depth, no blending
+    void triangle();       // the screen's triangle under the depth test as set, writing no depth
     GlProgram sky_, copy_, night_vision_;
     GLuint vao_ = 0;
 };
