@@ -53,11 +53,16 @@ separ_game_folder(terrain)
 separ_game_folder(environment)
 separ_game_folder(vehicles shared)
 separ_game_folder(hud shared)
-separ_game_folder(controls shared environment)
+separ_game_folder(armour shared vehicles environment hud)
+separ_game_folder(controls shared environment armour)  # armour: a tapped launcher is re-armed
+separ_game_folder(infantry shared terrain environment vehicles hud controls)
 separ_game_folder(missiles shared vehicles hud controls)
 separ_game_folder(state shared missiles)
 separ_game_folder(mission shared hud controls missiles state)
-separ_game_folder(damage shared state controls missiles mission terrain hud)  # hud: the vibration choice
+separ_game_folder(damage shared state controls missiles mission terrain hud infantry)  # hud: the vibration choice
+# Aircraft sit above missiles and damage: their guns fire homing missiles, and the route
+# followers they fly on live below missiles, which reads the routes to lead its targets.
+separ_game_folder(aircraft shared vehicles hud controls armour missiles damage environment terrain)
 separ_game_folder(minigame shared)
 
 add_library(separ_game STATIC ${CMAKE_CURRENT_SOURCE_DIR}/src/game_register.cpp)

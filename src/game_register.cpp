@@ -34,6 +34,15 @@ void register_components();
 namespace environment {
 void register_components();
 }
+namespace armour {
+void register_components();
+}
+namespace infantry {
+void register_components();
+}
+namespace aircraft {
+void register_components();
+}
 
 namespace game {
 void register_all() {
@@ -50,5 +59,8 @@ void register_all() {
     hud::register_components();
     terrain::register_components();
     environment::register_components();
+    armour::register_components();
+    infantry::register_components();
+    aircraft::register_components();
 }
 }  // namespace game

@@ -43,7 +43,8 @@ TIMES = {
 }
 PLAYER_KINDS = {"launcher position", "shore battery", "ship's battery", "drone operator", "on foot", "vehicle",
                 "aircraft", "long-range launcher"}
-PLAYER_RIGS = {"launcher position"}  # the kinds whose rig the builder can make today
+# The rig of each kind the builder can make today: position on the ground, the sky -> the player's tree.
+PLAYER_RIGS = {"launcher position": stage_hud.player}
 SEA_TEMPLATE = "environment/Sea"
 
 
@@ -261,7 +262,7 @@ class StageBuilder:
                 self.d.sub("armed", armed).fail(f"'{b}' is not a button a stage arms ({', '.join(stage_hud.UNARMED)})", i)
         self.objects.insert(0, stage_hud.frame_instance(next_level=self.d.get("next", "StageBuy"), armed=armed,
                                                         radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25)))
-        self.objects.append(stage_hud.player([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky))
+        self.objects.append(PLAYER_RIGS[kind]([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky))
 
     def buildings(self):
         for b in self.d.items("buildings"):

@@ -11,6 +11,7 @@
 #include "app/aim.h"
 #include "app/autoplay_hands.h"
 #include "app/options.h"
+#include "app/stage_player.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -32,17 +33,16 @@ class JoystickCircle;
 
 namespace app {
 
-class Autoplay {
+// The launcher-position mode.
+class Autoplay : public StagePlayer {
 public:
     Autoplay(engine::World& world, PlayInput how);
 
-    // Around each world.frame().
-    void before_frame();
-    void after_frame();
-    // The stage was left (won or lost and the next scene loaded): nothing more to play.
-    bool finished() const { return finished_; }
-    double decided_at() const { return decided_at_; }  // game time; -1 while undecided
-    void print_outcome() const;
+    void before_frame() override;
+    void after_frame() override;
+    bool finished() const override { return finished_; }
+    double decided_at() const override { return decided_at_; }
+    void print_outcome() const override;
 
 private:
     enum class Weapon { Kheibar, Rocket, Gun, Count };

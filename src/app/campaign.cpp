@@ -35,7 +35,6 @@ constexpr double kStageLimitSeconds = 900;  // a stage not won in 15 minutes is 
 constexpr int kMaxPurchases = 20;           // per weapon and visit
 
 const char* const kList = "Canvas/StagePanel";
-const char* const kLauncherPosition = "launcher position";  // the kind the stage autoplay plays
 const char* const kEquipment = "Canvas/EquipmentPanel";
 
 // The stock each weapon should have before a stage, and the row that sells it (its first
@@ -182,19 +181,6 @@ bool Campaign::needs_stock() const {
     for (int i = 0; i < StockCount; ++i)
         if (last_end_.stock[i] && *last_end_.stock[i] < kRows[i].reserve) return true;
     return false;
-}
-
-// The player kind as the stage's description names it ("player": {"kind": ...}); empty
-// when the stage has no description that says.
-std::string Campaign::player_kind() const {
-    std::string name = world_.scene_name();
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::ifstream in(world_.assets() / "stages" / (name + ".json"));
-    if (!in) return {};
-    const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
-    if (d.is_discarded() || !d.contains("player") || !d["player"].is_object()) return {};
-    const nlohmann::json& kind = d["player"].value("kind", nlohmann::json());
-    return kind.is_string() ? kind.get<std::string>() : std::string();
 }
 
 void Campaign::print_screens() const {
@@ -407,19 +393,17 @@ CampaignScript Campaign::run() {
         if (!in_stage()) stop("stage " + n + "'s start loaded " + world_.scene_name() + ", not a stage", true);
 
         // Play it.
-        std::string kind = player_kind();
-        if (kind.empty()) {
-            kind = kLauncherPosition;
-            std::printf("campaign: stage %s has no description naming its player kind: played as a %s\n", n.c_str(),
-                        kLauncherPosition);
-        }
-        if (kind != kLauncherPosition) stop("stage " + n + ": no mode for this player kind yet (" + kind + ")", false);
+        const std::string kind = player_kind_of(world_);
+        if (kind.empty())
+            std::printf("campaign: stage %s has no description naming its player kind: played as a launcher position\n",
+                        n.c_str());
         if (world_.find("Tutorial")) {
             side_.emplace(pass_tutorial());
             co_await Frames{1};
         }
         results_.find(world_);
-        player_.emplace(world_, how_);
+        player_ = make_stage_player(world_, how_, kind);
+        if (!player_) stop("stage " + n + ": no mode for this player kind yet (" + kind + ")", false);
         co_await Frames{1};  // the stage's first frame fills the head-up counts
         const Counts start_counts = hud_counts();
         const double started = world_.time().time();

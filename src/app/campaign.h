@@ -111,7 +111,6 @@ private:
     int coins_shown() const;
     Counts hud_counts() const;
     bool needs_stock() const;
-    std::string player_kind() const;
     void print_screens() const;
     std::string results_line(bool won, double seconds, const Counts& start) const;
     void finish_stage_line();
@@ -124,7 +123,7 @@ private:
     CampaignScript script_;
     std::optional<CampaignScript> side_;  // steps taken in place of the main ones until done
     bool settings_visited_ = false;
-    std::optional<Autoplay> player_;
+    std::unique_ptr<StagePlayer> player_;
     mission::ResultsScreen results_;
 
     int stage_ = 0;          // being picked or played

@@ -72,8 +72,11 @@ void Session::begin() {
     if (replay_ || !options_.autoplay || !options_.screenshot.empty()) return;
     if (options_.campaign)
         campaign_.emplace(world_, *options_.autoplay);
-    else
-        autoplay_.emplace(world_, *options_.autoplay);
+    else {
+        const std::string kind = player_kind_of(world_);
+        autoplay_ = make_stage_player(world_, *options_.autoplay, kind);
+        if (!autoplay_) std::printf("autoplay: no mode for the player kind '%s' yet: nothing is played\n", kind.c_str());
+    }
 }
 
 float Session::before_frame(float dt) {

@@ -45,7 +45,7 @@ private:
     const Options& options_;
     Replay* replay_;
     std::unique_ptr<Recorder> recorder_;
-    std::optional<Autoplay> autoplay_;
+    std::unique_ptr<StagePlayer> autoplay_;
     std::optional<Campaign> campaign_;
     std::optional<RunSummary> summary_;
     long frame_ = 0;

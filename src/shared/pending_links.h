@@ -13,26 +13,27 @@ using engine::PendingLink;
 using Kind = engine::PendingLink::Kind;
 
 // Friendly soldiers and their rocket launcher on "Freind".
-inline constexpr PendingLink AI_FREIND_target{"AI_FREIND", "target", Kind::Field, "infantry"};
-inline constexpr PendingLink RocketLauncherFreind_target{"RocketLauncherFreind", "target", Kind::Field, "infantry"};
+inline constexpr PendingLink AI_FREIND_target{"AI_FREIND", "target", Kind::Field, "infantry/AI_FREIND"};
+inline constexpr PendingLink RocketLauncherFreind_target{"RocketLauncherFreind", "target", Kind::Field, "infantry/RocketLauncherFreind"};
 inline constexpr PendingLink RocketLauncherFreind_missileBullet{"RocketLauncherFreind", "missileBullet", Kind::Field,
-                                                                "infantry"};
+                                                                "infantry/RocketLauncherFreind"};
 inline constexpr PendingLink RocketLauncherFreind_Start_fire{"RocketLauncherFreind", "Start_fire", Kind::Operation,
-                                                             "infantry"};
-// The first-person kit's damage receivers, due with the first-person stages.
-inline constexpr PendingLink PlayerHitPoints_ApplyDamage{"PlayerHitPoints", "ApplyDamage", Kind::Operation, "infantry"};
-inline constexpr PendingLink ItemImpact_ImpactReceived{"ItemImpact", "ImpactReceived", Kind::Operation, "infantry"};
-inline constexpr PendingLink CharacterDamage_ApplyDamage{"CharacterDamage", "ApplyDamage", Kind::Operation, "infantry"};
-inline constexpr PendingLink BreakableObject_ApplyDamage{"BreakableObject", "ApplyDamage", Kind::Operation, "infantry"};
-inline constexpr PendingLink MineExplosion_Detonate{"MineExplosion", "Detonate", Kind::Operation, "infantry"};
+                                                             "infantry/RocketLauncherFreind"};
+// The first-person kit's damage receivers, each due with its piece of the kit (the player's
+// hit points take damage once the walker exists).
+inline constexpr PendingLink PlayerHitPoints_ApplyDamage{"PlayerHitPoints", "ApplyDamage", Kind::Operation, "platform/fps_kit/walker"};
+inline constexpr PendingLink ItemImpact_ImpactReceived{"ItemImpact", "ImpactReceived", Kind::Operation, "platform/fps_kit/ItemImpact"};
+inline constexpr PendingLink CharacterDamage_ApplyDamage{"CharacterDamage", "ApplyDamage", Kind::Operation, "platform/fps_kit/CharacterDamage"};
+inline constexpr PendingLink BreakableObject_ApplyDamage{"BreakableObject", "ApplyDamage", Kind::Operation, "platform/fps_kit/BreakableObject"};
+inline constexpr PendingLink MineExplosion_Detonate{"MineExplosion", "Detonate", Kind::Operation, "platform/fps_kit/MineExplosion"};
 // The enemy rocket launcher.
-inline constexpr PendingLink EnemyRocketLauncher_fireRate{"EnemyRocketLauncher", "fireRate", Kind::Field, "armour"};
-inline constexpr PendingLink EnemyRocketLauncher_ForceShoot{"EnemyRocketLauncher", "ForceShoot", Kind::Field, "armour"};
-inline constexpr PendingLink EnemyRocketLauncher_NumBullet{"EnemyRocketLauncher", "NumBullet", Kind::Field, "armour"};
+inline constexpr PendingLink EnemyRocketLauncher_fireRate{"EnemyRocketLauncher", "fireRate", Kind::Field, "armour/EnemyRocketLauncher"};
+inline constexpr PendingLink EnemyRocketLauncher_ForceShoot{"EnemyRocketLauncher", "ForceShoot", Kind::Field, "armour/EnemyRocketLauncher"};
+inline constexpr PendingLink EnemyRocketLauncher_NumBullet{"EnemyRocketLauncher", "NumBullet", Kind::Field, "armour/EnemyRocketLauncher"};
 inline constexpr PendingLink EnemyRocketLauncher_RagbarNumber{"EnemyRocketLauncher", "RagbarNumber", Kind::Field,
-                                                              "armour"};
+                                                              "armour/EnemyRocketLauncher"};
 inline constexpr PendingLink EnemyRocketLauncher_Start_fire{"EnemyRocketLauncher", "Start_fire", Kind::Operation,
-                                                            "armour"};
+                                                            "armour/EnemyRocketLauncher"};
 // Scud launch points and joystick drones.
 inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fire_missile", Kind::Operation,
                                                           "missiles/FireScudMissile"};

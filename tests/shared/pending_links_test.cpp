@@ -37,7 +37,7 @@ TEST(PendingLinks, EveryNameIsRegisteredOnceWhatItIsDueWithExists) {
 
 TEST(PendingLinks, TheTableNamesEachLinkOnceAndEachIsDueWithAFolderOfTheGame) {
     const std::set<std::string> folders{"state",    "mission",  "damage",  "infantry", "armour",      "missiles",
-                                        "vehicles", "controls", "hud",     "terrain",  "environment", "minigame"};
+                                        "vehicles", "controls", "hud",     "terrain",  "environment", "minigame", "platform"};
     std::set<std::string> seen;
     for (const engine::PendingLink* link : pending::all) {
         const std::string name = std::string(link->type) + "." + std::string(link->member);
