@@ -1,11 +1,14 @@
 #include "controls/AccelerometerInput.h"
 #include "controls/Buttonleft.h"
+#include "controls/CameraFollow.h"
 #include "controls/CameraShake.h"
 #include "controls/ChatrMouseDown.h"
 #include "controls/FloatingPlayer2DController.h"
+#include "controls/FollowRotate.h"
 #include "controls/JoyStickNew.h"
 #include "controls/JoystickCircle.h"
 #include "controls/JoystickMovement.h"
+#include "controls/LookAtCam.h"
 #include "controls/MouseLook_Ov.h"
 #include "controls/MultiTouchOv.h"
 #include "controls/RandomEnemySelection.h"
@@ -14,6 +17,7 @@
 #include "controls/TouchInput.h"
 #include "controls/TouchInputNew.h"
 #include "controls/TouchSelectedEnemy.h"
+#include "controls/keepPosition.h"
 #include "controls/mousedown.h"
 #include "controls/zoom.h"
 #include "engine/registry.h"
@@ -49,6 +53,16 @@ void register_components() {
     // Cameras.
     registry().add<zoom>("zoom");
     registry().add<CameraShake>("CameraShake");
+    registry().add<CameraFollow>("CameraFollow");
+    registry().add<CameraFollowWithTag>("CameraFollowWithTag");
+    registry().add<FollowRotate>("FollowRotate");
+    registry().add<LookAtCam>("LookAtCam");
+    registry().add<LookAtMe>("LookAtMe");
+    registry().add<LookAtWithTag>("LookAtWithTag");
+
+    // Holders the scenes carry.
+    registry().add<keepPosition>("keepPosition");
+    registry().add<LookatWithNoise>("LookatWithNoise");
 }
 
 }  // namespace controls
