@@ -16,7 +16,9 @@ import math
 import pathlib
 import sys
 
+import kit_drive
 import kit_templates
+import rig_drive
 import stage_hud
 import stage_tutorial
 from stage_terrain import Ground, hash01
@@ -43,8 +45,10 @@ TIMES = {
 }
 PLAYER_KINDS = {"launcher position", "shore battery", "ship's battery", "drone operator", "on foot", "vehicle",
                 "aircraft", "long-range launcher"}
-# The rig of each kind the builder can make today: position on the ground, the sky -> the player's tree.
-PLAYER_RIGS = {"launcher position": stage_hud.player}
+# The rig of each kind the builder can make today: position on the ground, the sky -> the player's
+# tree (or trees); and, for a rig laid out otherwise, what fits the stage frame to it.
+PLAYER_RIGS = {"launcher position": stage_hud.player, "vehicle": rig_drive.player}
+FRAME_FITTINGS = {"vehicle": rig_drive.fit_frame}
 SEA_TEMPLATE = "environment/Sea"
 
 
@@ -262,7 +266,11 @@ class StageBuilder:
                 self.d.sub("armed", armed).fail(f"'{b}' is not a button a stage arms ({', '.join(stage_hud.UNARMED)})", i)
         self.objects.insert(0, stage_hud.frame_instance(next_level=self.d.get("next", "StageBuy"), armed=armed,
                                                         radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25)))
-        self.objects.append(PLAYER_RIGS[kind]([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky))
+        if kind in FRAME_FITTINGS:
+            FRAME_FITTINGS[kind](self.objects[0])
+        rig = PLAYER_RIGS[kind]([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky)
+        self.rig = rig if isinstance(rig, list) else [rig]
+        self.objects += self.rig
 
     def buildings(self):
         for b in self.d.items("buildings"):
@@ -377,13 +385,28 @@ class StageBuilder:
         for m in self.d.items("minefield"):
             m.keys(["centre", "size"])
             (x, z), (w, dz) = m.get("centre"), m.get("size")
-            y = self.on_ground(m, x, z, "centre")
-            self.objects.append({"name": "meidane_Min", "position": [x, y, z], "components": [
-                {"type": "BoxCollider", "is_trigger": True, "size": [w, 4, dz], "center": [0, 2, 0]}]})
+            for cx in (x - w / 2, x + w / 2):
+                for cz in (z - dz / 2, z + dz / 2):
+                    self.on_ground(m, cx, cz, "size")
+            self.objects += kit_drive.minefield([x, z], [w, dz], lambda sx, sz: self.ground.height(sx, sz))
+
+    def destinations(self):
+        """The markers the player drives to in turn; the last one ends the stage."""
+        points = self.d.get("destinations")
+        if points is None:
+            return
+        dest = next((c for o in self.rig for c in o.get("components", []) if c["type"] == "Targets_Dest"), None)
+        if dest is None:
+            self.d.fail("this player kind does not drive to destinations", "destinations")
+        d = self.d.sub("destinations", points)
+        at = [[x, self.on_ground(d, x, z, i), z] for i, (x, z) in enumerate(points)]
+        self.objects += kit_drive.destinations(at, stage_hud.PLAYER)
+        dest["Maghsadan"] = [f"Target__{i + 1}" for i in range(len(at))]
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial"])
+                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "destinations", "armed", "next",
+                     "tutorial"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -397,6 +420,7 @@ class StageBuilder:
         self.barrels()
         self.countdown()
         self.minefield()
+        self.destinations()
         if self.d.get("tutorial", False) is not False:
             if self.d.get("tutorial") is not True:
                 self.d.fail("expected true or false", "tutorial")

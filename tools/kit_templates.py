@@ -10,6 +10,8 @@ templates() returns {"kind/Name": tree}; tools/build_stages.py writes them.
 """
 import math
 
+import kit_drive
+
 OLIVE = [0.35, 0.4, 0.22, 1]; SAND = [0.7, 0.62, 0.42, 1]; DARK = [0.2, 0.22, 0.2, 1]; RED = [0.7, 0.15, 0.1, 1]
 GREY = [0.55, 0.57, 0.6, 1]; GLASS = [0.25, 0.35, 0.45, 1]; DESERT = [0.66, 0.56, 0.36, 1]
 CONCRETE = [0.68, 0.66, 0.6, 1]; BRICK = [0.62, 0.4, 0.3, 1]; ROOF = [0.45, 0.2, 0.15, 1]
@@ -296,4 +298,4 @@ def structures():
 
 
 def templates():
-    return {**effects(), **projectiles(), **units(), **structures()}
+    return {**effects(), **projectiles(), **units(), **structures(), **kit_drive.templates()}

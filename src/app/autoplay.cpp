@@ -53,7 +53,17 @@ engine::Input& input_of(engine::World& world) {
 }  // namespace
 
 Autoplay::Autoplay(engine::World& world, PlayInput how)
-    : world_(world), input_(input_of(world)), hands_(input_, how), stage_(world.scene_name()) {
+    : world_(world), input_(input_of(world)), own_hands_(std::in_place, input_, how), hands_(*own_hands_),
+      stage_(world.scene_name()) {
+    begin();
+}
+
+Autoplay::Autoplay(engine::World& world, Hands& hands)
+    : world_(world), input_(input_of(world)), hands_(hands), stage_(world.scene_name()) {
+    begin();
+}
+
+void Autoplay::begin() {
     find_controls();
     targets_at_start_ = live_targets();
     std::printf("autoplay: %s, %d targets\n", stage_.c_str(), targets_at_start_);
@@ -91,13 +101,17 @@ int Autoplay::live_targets() {
     return n;
 }
 
+bool Autoplay::in_reach(const engine::SceneObject& eye, const engine::SceneObject& target) const {
+    return glm::length(target.transform().position() - eye.transform().position()) <= reach_;
+}
+
 // The nearest target in front: turning costs a degree per degree, distance a degree per
 // kMetresPerDegree. One given up on is taken only when nothing else is left.
 void Autoplay::choose_target(const engine::SceneObject& eye) {
     engine::SceneObject* best = nullptr;
     float best_cost = engine::kInfinity;
     for (damage::EnemyHealth* h : healths_) {
-        if (!is_target(*h)) continue;
+        if (!is_target(*h) || !in_reach(eye, h->object())) continue;
         engine::SceneObject& o = h->object();
         const engine::Vec3 p = o.transform().position();
         const float turn = aim_error(eye.transform(), p).size();
@@ -134,7 +148,8 @@ void Autoplay::track_target() {
     // The lock settled on another target nearer the centre: that one is the easier shot.
     const missiles::TargetLock* lock = lock_.get();
     engine::SceneObject* held = lock ? lock->target_to_be_destroyed.get() : nullptr;
-    if (t && held && held != t && held->compare_tag("Enemy") && damage::living_health(held) &&
+    if (t && !in_reach(*eye, *t)) t = nullptr;
+    if (t && held && held != t && held->compare_tag("Enemy") && damage::living_health(held) && in_reach(*eye, *held) &&
         aim_error(eye->transform(), held->transform().position()).size() <
             aim_error(eye->transform(), t->transform().position()).size())
         follow(*held);

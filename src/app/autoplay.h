@@ -5,6 +5,8 @@
 // when it is on a still target. Once the screen-centre lock holds the target and the aim
 // is on it (ahead of a moving one by the round's flight), it taps the fire button of a
 // weapon that is ready and stocked; with the mouse it lets go of the joystick first.
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,11 @@ namespace app {
 class Autoplay : public StagePlayer {
 public:
     Autoplay(engine::World& world, PlayInput how);
+    // The gunner of another mode, sharing that mode's hands on the screen.
+    Autoplay(engine::World& world, Hands& hands);
+
+    // Targets farther than this from the eye are left alone (metres; none by default).
+    void set_reach(float metres) { reach_ = metres; }
 
     void before_frame() override;
     void after_frame() override;
@@ -52,6 +59,7 @@ private:
         int total() const { return shots[0] + shots[1] + shots[2]; }
     };
 
+    void begin();
     void find_controls();
     int live_targets();
     bool is_target(const damage::EnemyHealth& h) const;
@@ -66,9 +74,13 @@ private:
     void steer(const engine::SceneObject& eye, engine::Vec3 aim, AimError error, AimError drift);
     void watch_outcome();
 
+    bool in_reach(const engine::SceneObject& eye, const engine::SceneObject& target) const;
+
     engine::World& world_;
     engine::Input& input_;
-    Hands hands_;
+    std::optional<Hands> own_hands_;  // unless another mode lends its own
+    Hands& hands_;
+    float reach_ = std::numeric_limits<float>::infinity();
     std::string stage_;
     engine::Ref<controls::JoystickCircle> stick_;
     engine::Ref<missiles::TargetLock> lock_;
