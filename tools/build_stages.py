@@ -376,7 +376,8 @@ class StageBuilder:
         if not isinstance(seconds, int) or seconds < 1:
             self.d.fail("expected whole seconds, at least 1", "countdown")
         self.objects[0]["overrides"]["HUD"] = {"children": [{"name": "Countdown", "components": [
-            {"type": "RectTransform", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "anchored_position": [0, -34],
+            # Left of the status boxes, which run from the middle of the top edge to the right.
+            {"type": "RectTransform", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "anchored_position": [-200, -34],
              "size_delta": [160, 46]},
             {"type": "Text", "text": str(seconds), "font_size": 30, "alignment": 4},
             {"type": "TimerDownCounter", "MinCount": 0, "MaxCount": seconds, "StartRedNumber": 10}]}]}

@@ -40,7 +40,6 @@ def player(position, sky=None):
                 prim("TurretBody", "box", [0, -0.55, -1.1], [1.9, 0.7, 2.4], OLIVE),
                 {"name": "Gun", "children": [
                     {"name": "Camera", "tag": "MainCamera", "components": camera},
-                    prim("Barrel", "cylinder", [0, -0.45, 1.4], [0.22, 1.2, 0.22], DARK, rot=[90, 0, 0]),
                     {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
                      "components": [{"type": "TankRocketLauncher_Ov"}]},
                     {"name": "KheibarRail", "position": [0, 0, 2],

@@ -1,0 +1,178 @@
+// Stage 11, the minefield, as the player meets it: the drive pad moves the hull and the view
+// rides on it, a minefield ends the stage once, the last marker leaves it unwon, the clock
+// runs out; and the drive view with its pad as it is drawn.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/view.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/math.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/screenshot.h"
+#include "engine/testing/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+
+#include "game_assets.h"
+
+namespace game {
+void register_all();
+}
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class DriveStage : public ::testing::Test {
+protected:
+    DriveStage() {
+        engine::register_engine_components();
+        game::register_all();
+        world = std::make_unique<engine::testing::World>(game_assets());
+        engine::install_headless(*world);
+        world->service<engine::Input>()->set_screen_size(kWidth, kHeight);
+        world->load_scene_now("stage11");
+        world->step();
+    }
+    engine::SceneObject& object(const char* name) { return world->object(name); }
+    engine::SceneObject& hull() { return object("ShooterTankPowerFire"); }
+    bool image_on(const char* name) { return object(name).get_component<engine::Image>()->enabled(); }
+    float heading(const engine::SceneObject& o) const {
+        const engine::Vec3 f = o.transform().forward();
+        return std::atan2(f.x, f.z) * engine::kRad2Deg;
+    }
+    // Puts the hull at `place`, on the ground where it stands.
+    void drive_into(const engine::SceneObject& place) {
+        engine::Vec3 at = place.transform().position();
+        at.y = hull().transform().position().y;
+        hull().transform().set_position(at);
+    }
+    // Scene names are matched without letter case, as loads are.
+    bool left_for(std::string name) const {
+        std::string now = world->scene_name();
+        for (std::string* s : {&name, &now})
+            for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return now == name;
+    }
+    int blasts() const {
+        int n = 0;
+        for (const engine::SceneObject* r : world->roots()) n += r->name() == "Blast(Clone)";
+        return n;
+    }
+
+    std::unique_ptr<engine::testing::World> world;
+};
+
+TEST_F(DriveStage, ThePadDrivesAndTurnsTheHullAndTheViewRidesOnIt) {
+    const engine::Vec3 start = hull().transform().position();
+    world->tap("Btn_Forward");
+    world->step_seconds(2);
+    EXPECT_NEAR(hull().transform().position().z - start.z, 20, 0.6f);  // 10 units a second, north
+    world->tap("Btn_Left");
+    world->step_seconds(1);
+    EXPECT_NEAR(heading(hull()), -45, 2);  // 45 degrees a second to the left
+    world->tap("Btn_Stop");
+    world->step();
+    const engine::Vec3 stopped = hull().transform().position();
+    world->step_seconds(1);
+    EXPECT_EQ(hull().transform().position(), stopped);
+    // The view root stands on the hull with its heading; the camera sits on its turret.
+    const engine::SceneObject& view = object("PlayerView");
+    EXPECT_LT(glm::length(view.transform().position() - stopped), 1e-3f);
+    EXPECT_NEAR(heading(view), heading(hull()), 0.01f);
+    EXPECT_NEAR(heading(object("Camera")), heading(hull()), 0.01f);
+    EXPECT_EQ(object("Camera").transform().parent()->name(), "Gun");
+}
+
+TEST_F(DriveStage, AMinefieldBlowsUpOnceAndFailsTheStage) {
+    drive_into(object("meidane_Min"));
+    world->step_seconds(1.5f);
+    EXPECT_EQ(blasts(), 1);
+    EXPECT_FALSE(image_on("Failed_Mission"));
+    world->step_seconds(1);  // 2 s after: the failure shows
+    EXPECT_TRUE(image_on("Failed_Mission"));
+    EXPECT_FALSE(image_on("Passed_Mission"));
+    EXPECT_EQ(world->scene_name(), "stage11");
+    world->step_seconds(3);
+    EXPECT_TRUE(left_for("Stages_UI"));
+    EXPECT_FALSE(world->store().has_key("stage12"));
+}
+
+TEST_F(DriveStage, OnlyTheLastDestinationLeavesAndWithoutTheUnlock) {
+    for (const char* marker : {"Target__1", "Target__4"}) {
+        drive_into(object(marker));
+        world->step_seconds(0.5f);
+        EXPECT_EQ(world->scene_name(), "stage11") << marker;
+    }
+    drive_into(object("Target__5"));
+    world->step_seconds(0.2f);
+    EXPECT_TRUE(left_for("Stages_UI"));
+    EXPECT_FALSE(world->store().has_key("stage12"));
+}
+
+TEST_F(DriveStage, TheCountdownRunsOutAndLoses) {
+    world->step_seconds(299);
+    EXPECT_FALSE(image_on("Failed_Mission"));
+    world->step_seconds(2);
+    EXPECT_TRUE(image_on("Failed_Mission"));
+    world->step_seconds(2.5f);
+    EXPECT_TRUE(left_for("Stages_UI"));
+    EXPECT_FALSE(world->store().has_key("stage12"));
+}
+
+// The view a driver sees: the five pad buttons drawn where their rects are (and gone with
+// the pad), and driving on brings the first marker's yellow nearer and larger.
+TEST_F(DriveStage, TheDriveViewWithItsPadAsDrawn) {
+    std::string error;
+    auto context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
+    if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    engine::render::GlRenderer renderer;
+    app::View view;
+    auto shoot = [&] {
+        renderer.render(view.build(*world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
+        return engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
+    };
+    const engine::Color marker{0.95f, 0.78f, 0.1f, 1};
+    auto yellow = [&](const engine::render::Image& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const engine::Color c = image.pixel(x, y);
+                n += std::abs(c.r - marker.r) < 0.12f && std::abs(c.g - marker.g) < 0.12f && std::abs(c.b - marker.b) < 0.12f;
+            }
+        return n;
+    };
+    world->step(10);
+    const engine::render::Image with_pad = shoot();
+    engine::SceneObject& pad = object("DrivePad");
+    pad.set_active(false);
+    world->step();
+    const engine::render::Image without_pad = shoot();
+    pad.set_active(true);
+    for (const char* name : {"Btn_Forward", "Btn_Backward", "Btn_Left", "Btn_Right", "Btn_Stop"}) {
+        SCOPED_TRACE(name);
+        const engine::Rect r = object(name).get_component<engine::RectTransform>()->world_rect();
+        EXPECT_GT(r.x, kWidth / 2.0f);  // the right half: the left belongs to the joystick
+        int differ = 0, all = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++all) {
+                const engine::Color a = with_pad.pixel(x, y), b = without_pad.pixel(x, y);
+                differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.1f;
+            }
+        EXPECT_GT(differ, all / 2);
+    }
+    const int far = yellow(with_pad);
+    world->tap("Btn_Forward");
+    world->step_seconds(7.5f);  // 75 units on, 25 short of the marker; the stage's opening fade is over
+    const engine::render::Image nearer = shoot();
+    EXPECT_GT(yellow(nearer), 4 * std::max(far, 10));
+    engine::render::write_png(::testing::TempDir() + "stage11_drive_view.png", nearer, error);
+}
+
+}  // namespace
