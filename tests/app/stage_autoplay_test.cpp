@@ -1,7 +1,7 @@
 // The stages built from descriptions, each won by the autoplay started straight into it,
 // past the targets the stage never asks for (the last ten; above 130, a stage is won after
-// 120 are destroyed): stage 2 with a first-run player's stock, stage 16, which a first-run
-// stock cannot win, with the full option bought.
+// 120 are destroyed): stages 2 and 11 (driven) with a first-run player's stock, stage 16,
+// which a first-run stock cannot win, with the full option bought.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -34,7 +34,8 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
         int targets, needed;  // at the start; destroyed for the win
         bool full_option;
     };
-    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage16", 140, 120, true}}) {
+    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage11", 16, 6, false},
+                          Case{"stage16", 140, 120, true}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /
                           ("separ-stage-autoplay-" + std::to_string(getpid()) + "-" + c.scene);

@@ -97,6 +97,10 @@ TEST(StageKit, TheBuilderRefusesAFaultyDescriptionNamingItsFileAndField) {
          "stage1.json: routes.HeliRouteWest.points: a route needs two points at least, has 1"},
         {"unknown field", [](Json& d) { d["targets"][0]["colour"] = "red"; },
          "stage1.json: targets[0].colour: unknown field"},
+        {"minefield over the edge", [](Json& d) { d["minefield"] = {{{"centre", {0, 0}}, {"size", {2000, 10}}}}; },
+         "stage1.json: minefield[0].size: [-1000.0, -5.0] is off the terrain"},
+        {"destinations for a player who does not drive", [](Json& d) { d["destinations"] = {{0, 40}, {0, 80}}; },
+         "stage1.json: destinations: this player kind does not drive to destinations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +144,7 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         const char* scene;
         int targets;
     };
-    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 15}, Case{"stage16", 140}}) {
+    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 15}, Case{"stage11", 16}, Case{"stage16", 140}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
         game::register_all();
