@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 
 #include "controls/JoystickCircle.h"
 #include "damage/EnemyHealth.h"
@@ -43,12 +42,6 @@ struct WeaponKeys {
 constexpr WeaponKeys kWeaponKeys[] = {{"Btn_Kheibar", "Kheibar_number", "kheibar"},
                                       {"Btn_Rocket", "Rocket_number", "rockets"},
                                       {"Btn_Gun", "Bullet_number", "gun"}};
-
-engine::Input& input_of(engine::World& world) {
-    engine::Input* input = world.service<engine::Input>();
-    if (!input) throw std::runtime_error("the autoplay needs the engine's input");
-    return *input;
-}
 
 }  // namespace
 

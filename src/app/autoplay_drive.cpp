@@ -61,7 +61,7 @@ bool segment_meets_box(engine::Vec2 a, engine::Vec2 b, engine::Vec2 h) {
 
 AutoplayDrive::AutoplayDrive(engine::World& world, PlayInput how)
     : world_(world),
-      hands_(*world.service<engine::Input>(), how),  // the gunner refuses a world without input
+      hands_(input_of(world), how),
       gunner_(world, hands_) {
     gunner_.set_reach(kReach);
     find_course();
@@ -166,7 +166,11 @@ void AutoplayDrive::drive() {
     const vehicles::CarMoverOv* m = mover_.get();
     if (!hull || !m || next_ >= destinations_.size()) return;
     const engine::SceneObject* dest = destinations_[next_].get();
-    if (!dest) return;
+    if (!dest) {  // a marker gone from the scene: on to the next
+        ++next_;
+        route_.clear();
+        return;
+    }
     const bool last = next_ + 1 == destinations_.size();
     const engine::Vec3 at = hull->transform().position();
     const float to_goal = glm::length(flat(dest->transform().position() - at));

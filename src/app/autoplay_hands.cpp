@@ -1,6 +1,9 @@
 #include "app/autoplay_hands.h"
 
+#include <stdexcept>
+
 #include "engine/input/input.h"
+#include "engine/world.h"
 
 namespace app {
 
@@ -10,6 +13,12 @@ namespace {
 constexpr int kStickFinger = 0;
 constexpr int kTapFinger = 1;
 }  // namespace
+
+engine::Input& input_of(engine::World& world) {
+    engine::Input* input = world.service<engine::Input>();
+    if (!input) throw std::runtime_error("the game needs the engine's input");
+    return *input;
+}
 
 void Hands::new_frame() {
     acted_ = false;

@@ -8,9 +8,13 @@
 
 namespace engine {
 class Input;
+class World;
 }
 
 namespace app {
+
+// The world's input, which the runner and every play mode use; throws when the world has none.
+engine::Input& input_of(engine::World& world);
 
 class Hands {
 public:

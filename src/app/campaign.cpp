@@ -70,12 +70,6 @@ const char* loss_reason(mission::Outcome o) {
     }
 }
 
-engine::Input& input_of(engine::World& world) {
-    engine::Input* input = world.service<engine::Input>();
-    if (!input) throw std::runtime_error("the campaign needs the engine's input");
-    return *input;
-}
-
 }  // namespace
 
 void CampaignScript::step() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/autoplay_hands.h"
 #include "app/window_loop.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
@@ -41,12 +42,6 @@ std::unique_ptr<engine::Store> open_store(const Options& o) {
                           ". The game runs on settings in memory: changes in this run will not be kept.");
         return engine::Store::in_memory();
     }
-}
-
-engine::Input& input_of(engine::World& world) {
-    engine::Input* input = world.service<engine::Input>();
-    if (!input) throw std::runtime_error("the game needs the engine's input");
-    return *input;
 }
 
 // Frames of a headless run: a replay plays its own; the campaign goes on until it stops;

@@ -137,14 +137,16 @@ TEST(StageKit, TwentyEightStagesBuildInUnderTwoSeconds) {
     EXPECT_TRUE(fs::exists(out.path() / "assets" / "scenes" / "stage28.json"));
 }
 
-// Every built stage loads, counts its targets as the stage list promises, and stands each
-// ground target 1 unit above the terrain, inside it.
+// Every built stage loads, counts its targets as the stage list promises, shows the drive pad
+// only where the player drives, and stands each ground target 1 unit above the terrain, inside it.
 TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
     struct Case {
         const char* scene;
         int targets;
+        bool drives;  // a vehicle stage: the frame shows the drive pad
     };
-    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 15}, Case{"stage11", 16}, Case{"stage16", 140}}) {
+    for (const Case& c : {Case{"stage1", 18, false}, Case{"stage2", 15, false}, Case{"stage11", 16, true},
+                          Case{"stage16", 140, false}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
         game::register_all();
@@ -155,6 +157,7 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         std::vector<damage::LifeBar*> bars;
         world.find_components(bars);
         EXPECT_EQ(static_cast<int>(bars.size()), c.targets);
+        EXPECT_EQ(world.find("DrivePad") != nullptr, c.drives);
         const auto* terrain = world.find_component<engine::Terrain>();
         ASSERT_NE(terrain, nullptr);
         const engine::Vec3 corner = terrain->transform().position(), size = terrain->size;
