@@ -1,11 +1,12 @@
 """What a driving stage adds to the kit: the minefield and its warning signs, the destination
-markers the hull drives into, a gun bunker that counts as a target, the dug-in tank, and
-the drive pad of the stage frame.
+markers the hull drives into, a gun bunker that counts as a target, the dug-in tank (the
+gunnery kit's tank in a berm), and the drive pad of the stage frame.
 
 templates() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
 minefield(...), destinations(...) and drive_pad() are the pieces tools/build_stages.py and
 tools/rig_drive.py place.
 """
+import kit_armour
 import kit_templates as kit  # read when called: kit_templates takes this module in
 
 EARTH = [0.45, 0.38, 0.27, 1]; WARNING = [0.95, 0.78, 0.1, 1]; WHITE = [0.95, 0.95, 0.92, 1]
@@ -44,9 +45,10 @@ def templates():
             kit.prim("Slit", "box", [0, 0.0, 2.7], [2.4, 0.3, 0.6], kit.DARK),
             kit.prim("Gun", "cylinder", [0, 0.0, 3.3], [0.2, 0.8, 0.2], kit.DARK, rot=[90, 0, 0])],
             [6, 2.4, 6], 120, [], "سنگر", rounds=2),
-        # A tank in its pit: an earth berm round the hull, the turret above it. It does not drive.
-        "armour/DugInTank": kit.target("Abrams", kit.tank_model(kit.OLIVE) + berm(), [2.8, 2.0, 4.8], 100, [], "تانک",
-                                       rounds=2),
+        # A tank in its pit: an earth berm round the hull, the turret and gun above it. It does
+        # not drive; the stage's tank commander gives it its turn to fire.
+        "armour/DugInTank": kit.target("Abrams", kit.tank_model(kit.OLIVE) + berm(), [2.8, 2.0, 4.8], 100,
+                                       [kit_armour.tank_gun(15)], "تانک", rounds=2),
     }
 
 

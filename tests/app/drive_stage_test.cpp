@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/view.h"
@@ -18,6 +19,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "shared/counter_text.h"
 
 #include "game_assets.h"
 
@@ -88,6 +90,19 @@ TEST_F(DriveStage, ThePadDrivesAndTurnsTheHullAndTheViewRidesOnIt) {
     EXPECT_NEAR(heading(view), heading(hull()), 0.01f);
     EXPECT_NEAR(heading(object("Camera")), heading(hull()), 0.01f);
     EXPECT_EQ(object("Camera").transform().parent()->name(), "Gun");
+}
+
+// Standing among the gun lines, a player without the bought protection is hit and loses life.
+TEST_F(DriveStage, TheGunLinesFireBack) {
+    world->store().set_string("FullLife", "False");
+    world->store().set_string("FullOption", "False");
+    const std::optional<int> before = shared::read_counter_in_children(&object("Life"));
+    ASSERT_TRUE(before);
+    drive_into(object("Target__2"));
+    world->step_seconds(30);
+    const std::optional<int> after = shared::read_counter_in_children(&object("Life"));
+    ASSERT_TRUE(after);
+    EXPECT_LT(*after, *before);
 }
 
 TEST_F(DriveStage, AMinefieldBlowsUpOnceAndFailsTheStage) {

@@ -34,7 +34,7 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
         int targets, needed;  // at the start; destroyed for the win
         bool full_option;
     };
-    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage11", 16, 6, false},
+    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage11", 18, 8, false},
                           Case{"stage16", 140, 120, true}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /

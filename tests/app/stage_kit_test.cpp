@@ -145,7 +145,7 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         int targets;
         bool drives;  // a vehicle stage: the frame shows the drive pad
     };
-    for (const Case& c : {Case{"stage1", 18, false}, Case{"stage2", 15, false}, Case{"stage11", 16, true},
+    for (const Case& c : {Case{"stage1", 18, false}, Case{"stage2", 15, false}, Case{"stage11", 18, true},
                           Case{"stage16", 140, false}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
