@@ -98,6 +98,15 @@ bool Autoplay::in_reach(const engine::SceneObject& eye, const engine::SceneObjec
     return glm::length(target.transform().position() - eye.transform().position()) <= reach_;
 }
 
+bool Autoplay::target_in_reach() {
+    const engine::SceneObject* eye = eye_.get();
+    if (!eye) return false;
+    live_targets();
+    return std::any_of(healths_.begin(), healths_.end(), [&](const damage::EnemyHealth* h) {
+        return is_target(*h) && in_reach(*eye, h->object());
+    });
+}
+
 // The nearest target in front: turning costs a degree per degree, distance a degree per
 // kMetresPerDegree. One given up on is taken only when nothing else is left.
 void Autoplay::choose_target(const engine::SceneObject& eye) {

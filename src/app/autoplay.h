@@ -44,6 +44,8 @@ public:
 
     // Targets farther than this from the eye are left alone (metres; none by default).
     void set_reach(float metres) { reach_ = metres; }
+    // Whether a live target is within that reach now.
+    bool target_in_reach();
 
     void before_frame() override;
     void after_frame() override;

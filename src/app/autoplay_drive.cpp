@@ -6,7 +6,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "damage/EnemyHealth.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
 #include "engine/physics/components/collider.h"
@@ -96,14 +95,8 @@ bool AutoplayDrive::moving() const {
 
 bool AutoplayDrive::target_in_reach() {
     if (gunner_.decided_at() >= 0) return false;
-    const engine::Vec3 at = hull_->transform().position();
-    if (passing_ && glm::length(flat(at - left_fight_at_)) < kPassBy) return false;
-    healths_.clear();
-    world_.find_components(healths_);
-    return std::any_of(healths_.begin(), healths_.end(), [&](const damage::EnemyHealth* h) {
-        return !h->dead() && h->object().compare_tag("Enemy") &&
-               glm::length(h->transform().position() - at) <= kReach;
-    });
+    if (passing_ && glm::length(flat(hull_->transform().position() - left_fight_at_)) < kPassBy) return false;
+    return gunner_.target_in_reach();
 }
 
 bool AutoplayDrive::clear(engine::Vec3 a, engine::Vec3 b) const {

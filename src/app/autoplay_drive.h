@@ -16,9 +16,6 @@
 namespace engine {
 class Button;
 }
-namespace damage {
-class EnemyHealth;
-}
 namespace vehicles {
 class CarMoverOv;
 }
@@ -62,7 +59,6 @@ private:
     std::array<engine::Ref<engine::Button>, static_cast<size_t>(Pad::Count)> pad_;
     std::vector<engine::Ref<engine::SceneObject>> destinations_;
     std::vector<Field> fields_;
-    std::vector<damage::EnemyHealth*> healths_;  // reused every frame
     std::vector<engine::Vec3> route_;  // the legs to the next destination, the next first
     size_t next_ = 0;                  // destination driven to
     bool turning_ = false;
