@@ -175,7 +175,7 @@ void AutoplayDrive::drive() {
     while (!route_.empty() && glm::length(flat(route_.front() - at)) < kArrived) route_.erase(route_.begin());
     if (route_.empty()) {
         std::printf("autoplay: at %s, %.1f s\n", dest->name().c_str(), world_.time().time());
-        if (!last) ++next_;  // the last one, once entered, ends the stage
+        ++next_;  // past the last one the hull stays: entered after the win, it changes nothing
         return;
     }
     const float error = engine::delta_angle(heading_of(hull->transform().forward()), heading_of(route_.front() - at));
@@ -189,7 +189,7 @@ void AutoplayDrive::drive() {
 }
 
 void AutoplayDrive::before_frame() {
-    if (gunner_.finished()) return;
+    if (gunner_.finished() || !hull_) return;
     const double now = world_.time().time();
     if (!won() && target_in_reach()) {
         if (moving()) {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -187,7 +189,9 @@ TEST_F(DriveStage, TheDriveViewWithItsPadAsDrawn) {
     world->step_seconds(7.5f);  // 75 units on, 25 short of the marker; the stage's opening fade is over
     const engine::render::Image nearer = shoot();
     EXPECT_GT(yellow(nearer), 4 * std::max(far, 10));
-    engine::render::write_png(::testing::TempDir() + "stage11_drive_view.png", nearer, error);
+    // For a look at it: the view 25 units short of the first marker.
+    engine::render::write_png(::testing::TempDir() + "stage11_drive_view-" + std::to_string(::getpid()) + ".png", nearer,
+                              error);
 }
 
 }  // namespace
