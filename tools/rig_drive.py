@@ -35,10 +35,14 @@ def player(position, sky=None):
     view = {"name": VIEW, "position": position,
             "components": [{"type": "CameraFollowWithTag", "objectToFollow": stage_hud.PLAYER, "tag_string": "Player"},
                            {"type": "FollowRotate", "go": stage_hud.PLAYER}],
-            "children": [{"name": "Turret", "position": [0, 1.6, 0], "children": [
+            # On the desktop a drag with the right button held looks around, as on the launcher position.
+            "children": [{"name": "Turret", "position": [0, 1.6, 0],
+                          "components": [{"type": "MouseLook_Ov", "axes": 1, "sensitivityX": 3, "holdMouseButton": 1}],
+                          "children": [
                 # Behind the sight, so the gunner's view is clear.
                 prim("TurretBody", "box", [0, -0.55, -1.1], [1.9, 0.7, 2.4], OLIVE),
-                {"name": "Gun", "children": [
+                {"name": "Gun", "components": [{"type": "MouseLook_Ov", "axes": 2, "sensitivityY": 3, "holdMouseButton": 1}],
+                 "children": [
                     {"name": "Camera", "tag": "MainCamera", "components": camera},
                     {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
                      "components": [{"type": "TankRocketLauncher_Ov"}]},
