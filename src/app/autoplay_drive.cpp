@@ -26,7 +26,9 @@ constexpr const char* kPadButtons[] = {"Btn_Forward", "Btn_Backward", "Btn_Left"
 constexpr float kReach = 140;           // metres: targets nearer than this are fought standing
 constexpr float kFieldMargin = 7;       // metres kept from a minefield: the hull's half length and more
 constexpr float kArrived = 2.5f;        // metres from a leg's end
-constexpr float kHoldShort = 25;        // metres before the last destination while the win is awaited
+// Metres before the last destination while the win is awaited: clear of its volume, and near
+// enough to drive in during the 2 s the pad stays on once the stage is won.
+constexpr float kHoldShort = 14;
 constexpr float kStartTurning = 4;      // degrees off the leg before the hull stops to turn
 constexpr float kStopTurning = 1.5f;    // degrees left when it drives again
 constexpr double kPressSettles = 0.1;   // seconds for a tapped command to show

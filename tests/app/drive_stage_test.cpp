@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include <unistd.h>
 
+#include "app/autoplay_drive.h"
 #include "app/view.h"
+#include "damage/EnemyHealth.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
@@ -21,6 +25,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "mission/stage.h"
 #include "shared/counter_text.h"
 
 #include "game_assets.h"
@@ -141,6 +146,45 @@ TEST_F(DriveStage, TheCountdownRunsOutAndLoses) {
     world->step_seconds(2.5f);
     EXPECT_TRUE(left_for("Stages_UI"));
     EXPECT_FALSE(world->store().has_key("stage12"));
+}
+
+// With every target parked out of reach in the far hills, the drive autoplay goes through
+// each marker in turn round all four minefields and waits short of the last one; once the
+// stage is won (enough targets gone) it drives in before the results take the pad away, and
+// the win still unlocks the next stage.
+TEST_F(DriveStage, TheAutoplayDrivesRoundTheMinefieldsAndEntersTheLastMarkerOnlyAfterTheWin) {
+    std::vector<damage::EnemyHealth*> targets;
+    world->find_components(targets);
+    ASSERT_EQ(targets.size(), 18u);
+    for (damage::EnemyHealth* t : targets) t->transform().set_position({190, 30, 605});
+    app::AutoplayDrive player(*world, app::PlayInput::Mouse);
+    float nearest[5] = {1e9f, 1e9f, 1e9f, 1e9f, 1e9f};
+    auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && world->scene_name() == "stage11"; ++i) {
+            player.before_frame();
+            world->step();
+            player.after_frame();
+            if (world->scene_name() != "stage11") break;
+            for (int m = 0; m < 5; ++m) {
+                const std::string name = "Target__" + std::to_string(m + 1);
+                nearest[m] = std::min(nearest[m], glm::length(object(name.c_str()).transform().position() -
+                                                              hull().transform().position()));
+            }
+        }
+    };
+    play(150);
+    EXPECT_EQ(mission::stage_outcome(*world), mission::Outcome::None);  // no minefield, no last marker
+    for (int m = 0; m < 4; ++m) EXPECT_LT(nearest[m], 3.0f) << "Target__" << m + 1;
+    EXPECT_GT(nearest[4], 9.0f);  // short of its volume: a hull's length and more
+    EXPECT_LT(nearest[4], 20.0f);
+    for (size_t i = 0; i < 8; ++i) world->remove(targets[i]->object());  // 10 left: the win
+    play(3);  // the win is found within a second; 2 s later the results take the pad away
+    EXPECT_EQ(mission::stage_outcome(*world), mission::Outcome::Won);
+    EXPECT_EQ(world->scene_name(), "stage11");
+    EXPECT_LT(nearest[4], 4.0f) << "in the last marker";
+    play(10);
+    EXPECT_EQ(world->scene_name(), "StageBuy");  // the win's next scene, not the last marker's
+    EXPECT_EQ(world->store().get_string("stage12"), "UnLocked");
 }
 
 // The view a driver sees: the five pad buttons drawn where their rects are (and gone with
