@@ -25,6 +25,7 @@ constexpr const char* kMinefield = "meidane_Min";
 constexpr const char* kPadButtons[] = {"Btn_Forward", "Btn_Backward", "Btn_Left", "Btn_Right", "Btn_Stop"};
 constexpr float kReach = 140;           // metres: targets nearer than this are fought standing
 constexpr float kFieldMargin = 7;       // metres kept from a minefield: the hull's half length and more
+constexpr float kHullReach = 3;         // metres the hull's volume reaches from its centre
 constexpr float kArrived = 2.5f;        // metres from a leg's end
 // Metres before the last destination while the win is awaited: clear of its volume, and near
 // enough to drive in during the 2 s the pad stays on once the stage is won.
@@ -82,8 +83,8 @@ void AutoplayDrive::find_course() {
         if (box->object().name() != kMinefield) continue;
         const engine::Transform& t = box->transform();
         const engine::Vec3 size = box->size * t.lossy_scale();
-        fields_.push_back({t.transform_point(box->center), t.rotation(),
-                           {std::abs(size.x) / 2 + kFieldMargin, std::abs(size.z) / 2 + kFieldMargin}});
+        const engine::Vec2 half{std::abs(size.x) / 2, std::abs(size.z) / 2};
+        fields_.push_back({t.transform_point(box->center), t.rotation(), half + kFieldMargin, half + kHullReach});
     }
     std::printf("autoplay: driving to %zu destinations round %zu minefields\n", destinations_.size(), fields_.size());
 }
@@ -104,7 +105,11 @@ bool AutoplayDrive::target_in_reach() {
 bool AutoplayDrive::clear(engine::Vec3 a, engine::Vec3 b) const {
     for (const Field& f : fields_) {
         const engine::Quat back = glm::inverse(f.turn);
-        if (segment_meets_box(flat(back * (a - f.centre)), flat(back * (b - f.centre)), f.half)) return false;
+        const engine::Vec2 from = flat(back * (a - f.centre)), to = flat(back * (b - f.centre));
+        // Starting within the margin (a leg's end is reached a little off its line): only the
+        // field itself is kept clear, so the way out is not barred.
+        const bool within = std::abs(from.x) < f.half.x && std::abs(from.y) < f.half.y;
+        if (segment_meets_box(from, to, within ? f.core : f.half)) return false;
     }
     return true;
 }

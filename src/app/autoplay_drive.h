@@ -32,11 +32,12 @@ public:
     double decided_at() const override { return gunner_.decided_at(); }
     void print_outcome() const override { gunner_.print_outcome(); }
 
-    // A minefield's ground, as a rectangle in its own frame, widened by the hull's margin.
+    // A minefield's ground, as a rectangle in its own frame.
     struct Field {
         engine::Vec3 centre{0.0f};
         engine::Quat turn{1, 0, 0, 0};
-        engine::Vec2 half{0, 0};  // x and z half-extents
+        engine::Vec2 half{0, 0};  // x and z half-extents with the margin the way keeps
+        engine::Vec2 core{0, 0};  // with only what the hull's volume reaches
     };
 
 private:
