@@ -23,9 +23,12 @@ VideoStill read_still(const nlohmann::json& j, const JsonWhere& where, float dur
     VideoStill s;
     s.texture = r.string("texture");
     if (s.texture.empty()) r.at("texture").fail("a texture recipe's name");
-    const NumberRange in_clip{0, duration, false, "a time within the clip's duration"};
-    s.from = r.number("from", in_clip);
-    s.to = r.number("to", in_clip);
+    // Both read as floats first: the file's 1.8 and the duration's 1.8 are then the same number.
+    const NumberRange seconds{0, NumberRange::kMax, false, "seconds, 0 or more"};
+    s.from = r.number("from", seconds);
+    s.to = r.number("to", seconds);
+    if (s.from >= duration) r.at("from").fail("a time before the clip's end");
+    if (s.to > duration) r.at("to").fail("a time within the clip's duration");
     if (!(s.to > s.from)) r.at("to").fail("a time after \"from\"");
     const NumberRange fade{0, s.to - s.from, false, "a fade no longer than the still is shown"};
     s.fade_in = r.number("fade_in", 0, fade);
