@@ -15,13 +15,14 @@ protected:
     }
 };
 
+// A soldier: its body stays five seconds after death, for the animation to play.
 TEST_F(DestructionAnimation, TheAnimatorIsSwitchedOnOnceTheHitPointsAreGone) {
-    engine::SceneObject& tank = target("Tank", 100, "Enemy");
-    auto& animator = world.add<engine::Animator>(tank);
+    engine::SceneObject& soldier = target("Sarbaz1", 100, "Enemy");
+    auto& animator = world.add<engine::Animator>(soldier);
     animator.controller = "button_press";
     animator.set_enabled(false);
-    world.add<AnimationStart>(tank);
-    auto& health = *tank.get_component<EnemyHealth>();
+    world.add<AnimationStart>(soldier);
+    auto& health = *soldier.get_component<EnemyHealth>();
     health.destroyer_tag = "Missile";
     health.ApplyDamage();
     world.step(3);
