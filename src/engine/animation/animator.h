@@ -36,6 +36,9 @@ public:
     float current_state_length() const;
 
     void on_start();
+    // Switched on again (component or object), it starts over from the default state;
+    // the parameters keep their values.
+    void on_enable();
     void advance(float dt);  // the animation phase
 
     static void describe(Describe<Animator>& d) {
