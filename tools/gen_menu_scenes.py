@@ -258,11 +258,10 @@ def textures():
         "ui_coin": {"width": 64, "height": 64, "layers": [
             {"shape": "circle", "radius": 0.46, "color": [0.95, 0.78, 0.32, 1]},
             {"shape": "ring", "radius": 0.36, "thickness": 0.06, "color": [0.7, 0.52, 0.14, 1]}]},
-        # The streak that sweeps across a button: a soft white bar, brightest along its middle.
+        # The streak that sweeps across a button: a soft white glow, brightest along its middle
+        # (stretched tall, the button shows a slice of its middle).
         "ui_shine": {"width": 32, "height": 128, "layers": [
-            {"shape": "gradient", "from": [1, 1, 1, 0], "to": [1, 1, 1, 0.9], "direction": "horizontal"},
-            {"shape": "rect", "rect": [0.5, 0, 0.5, 1], "color": [1, 1, 1, 0.9]},
-            {"shape": "gradient", "from": [1, 1, 1, 0.9], "to": [1, 1, 1, 0], "direction": "horizontal"}]},
+            {"shape": "gradient", "from": [1, 1, 1, 1], "to": [1, 1, 1, 0], "direction": "radial"}]},
         # An owned unlock's badge: a gold ring with a tick.
         "ui_owned": {"width": 64, "height": 64, "layers": [
             {"shape": "circle", "radius": 0.46, "color": [0.2, 0.3, 0.16, 1]},
