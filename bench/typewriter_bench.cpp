@@ -9,6 +9,7 @@
 #include "engine/testing/world.h"
 #include "hud/farsiWriterWithSound2.h"
 #include "platform/text/shaper.h"
+#include "platform/ui_text_cache.h"
 #include "platform/text/utf8.h"
 
 namespace game {
@@ -25,7 +26,7 @@ std::string briefing(size_t letters) {
     return platform::text::utf32_to_utf8(s);
 }
 
-enum class Relayout { Appended, Whole, None };
+enum class Relayout { Appended, Whole, TextCache, None };
 
 // Lays each changed text out again as `how` says; with None only the typing itself is timed.
 void type_briefing(benchmark::State& state, Relayout how) {
@@ -46,6 +47,8 @@ void type_briefing(benchmark::State& state, Relayout how) {
         world.step();
         state.ResumeTiming();
         unsigned seen = shown.revision();
+        platform::UiTextCache cache;  // the interface's: layouts and glyph quads
+        std::vector<const platform::UiTextLayout*> drawn;
         platform::text::TextLayout laid;
         std::u32string letters;
         size_t before = 0;
@@ -53,6 +56,12 @@ void type_briefing(benchmark::State& state, Relayout how) {
             world.step();
             if (how == Relayout::None || shown.revision() == seen) continue;
             seen = shown.revision();
+            if (how == Relayout::TextCache) {
+                const platform::UiTextRequest r{shown.text(), 26, 1100, platform::text::Alignment::Right, true};
+                cache.prepare({&r, 1}, drawn);
+                benchmark::DoNotOptimize(drawn);
+                continue;
+            }
             letters = platform::text::utf8_to_utf32(shown.text());
             if (how == Relayout::Appended)
                 platform::text::layout_appended(*font, laid, letters, before, 26, 1100, platform::text::Alignment::Right);
@@ -66,9 +75,11 @@ void type_briefing(benchmark::State& state, Relayout how) {
 }
 void BM_TypeBriefing(benchmark::State& state) { type_briefing(state, Relayout::Appended); }
 void BM_TypeBriefingLaidOutWhole(benchmark::State& state) { type_briefing(state, Relayout::Whole); }
+void BM_TypeBriefingThroughTextCache(benchmark::State& state) { type_briefing(state, Relayout::TextCache); }
 void BM_TypeBriefingWithoutLayout(benchmark::State& state) { type_briefing(state, Relayout::None); }
 BENCHMARK(BM_TypeBriefing)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeBriefingLaidOutWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeBriefingThroughTextCache)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeBriefingWithoutLayout)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
