@@ -525,11 +525,13 @@ def main_menu():
                               {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1], "enabled": False},
                               {"type": "Button", "on_click": [
                                   call("WeaponeList", "resetAllWeaponesAndCoin", component="weaponeCounter"),
-                                  call(m, "Cancel_Kadr_Confirm_Reset", component="ChangeLevelUI")]}]),
+                                  call(m, "Cancel_Kadr_Confirm_Reset", component="ChangeLevelUI")]},
+                              {"type": "SoftScalePressRepeat"}]),
         obj("ButtonCancelReset", [rect((-120, -70), (96, 72)),
                                   {"type": "Image", "sprite": "ui_cancel", "color": [1, 0.45, 0.4, 1], "enabled": False},
                                   {"type": "Button", "on_click": [call(m, "Cancel_Kadr_Confirm_Reset",
-                                                                       component="ChangeLevelUI")]}]),
+                                                                       component="ChangeLevelUI")]},
+                                  {"type": "SoftScalePressRepeat"}]),
     ]
     return scene("MY_UI", [
         overlay(), stock_manager(),
