@@ -1,6 +1,6 @@
 // The enemy fires back in the built stages: stage 2's tanks turn toward the player's
 // camera and shell it, stage 23's launchers stop their trucks and fire their racks.
-#include <set>
+#include <algorithm>
 
 #include "armour/EnemyRocketLauncher.h"
 #include "armour/TankShootController.h"
@@ -10,14 +10,22 @@
 namespace armour::test {
 namespace {
 
-class StageGunnery : public GunneryTest {
-protected:
-    // Copies of a template made so far (each seen once, while it lives).
-    void count_copies(const char* name, std::set<const engine::SceneObject*>& seen) {
-        for (const engine::SceneObject* root : world.roots())
-            if (root->name() == name) seen.insert(root);
+// Copies of a template made so far, each counted once while it lives (a removed copy's
+// memory may be used again by the next one, so they are told apart by their handles).
+struct Copies {
+    std::vector<engine::Ref<engine::SceneObject>> live;
+    int made = 0;
+    void look(const engine::World& world, const char* name) {
+        std::erase_if(live, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
+        for (engine::SceneObject* root : world.roots())
+            if (root->name() == name && std::none_of(live.begin(), live.end(), [&](const auto& r) { return r.get() == root; })) {
+                live.push_back(root->ref());
+                ++made;
+            }
     }
 };
+
+class StageGunnery : public GunneryTest {};
 
 TEST_F(StageGunnery, StageTwoTanksTurnTowardThePlayerAndFire) {
     world.load_scene_now("stage2");
@@ -28,11 +36,11 @@ TEST_F(StageGunnery, StageTwoTanksTurnTowardThePlayerAndFire) {
     const engine::SceneObject* camera = world.find("Camera");
     ASSERT_NE(camera, nullptr);
     for (const TankShootController* t : tanks) EXPECT_EQ(t->target.get(), camera);
-    std::set<const engine::SceneObject*> shells;
+    Copies shells;
     bool turned = false;
     for (int frame = 0; frame < 40 * 60; ++frame) {
         world.step(1, kFrame);
-        count_copies("TankShell(Clone)", shells);
+        shells.look(world, "TankShell(Clone)");
         for (const TankShootController* t : tanks)
             if (t->isFiring && t->turret) {
                 engine::Vec3 to = camera->transform().position() - t->turret->transform().position();
@@ -42,7 +50,7 @@ TEST_F(StageGunnery, StageTwoTanksTurnTowardThePlayerAndFire) {
             }
     }
     EXPECT_TRUE(turned) << "a turret faced the camera across its hull's heading";
-    EXPECT_GE(shells.size(), 2u);  // one command every 4 s, dropped by a tank still busy
+    EXPECT_GE(shells.made, 5);  // one command every 4 s, some dropped by a tank still busy
 }
 
 TEST_F(StageGunnery, StageTwentyThreeLaunchersStopTheirTrucksAndFire) {
@@ -51,12 +59,12 @@ TEST_F(StageGunnery, StageTwentyThreeLaunchersStopTheirTrucksAndFire) {
     std::vector<EnemyRocketLauncher*> launchers;
     world.find_components(launchers);
     ASSERT_EQ(launchers.size(), 8u);
-    std::set<const engine::SceneObject*> bullets, rockets;
+    Copies bullets, rockets;
     bool stopped_while_firing = false, drove = false;
     for (int frame = 0; frame < 45 * 60; ++frame) {
         world.step(1, kFrame);
-        count_copies("LauncherBullet(Clone)", bullets);
-        count_copies("LauncherRocket(Clone)", rockets);
+        bullets.look(world, "LauncherBullet(Clone)");
+        rockets.look(world, "LauncherRocket(Clone)");
         for (const EnemyRocketLauncher* l : launchers) {
             const auto* mover = l->get_component<vehicles::MoveToWaypoint>();
             ASSERT_NE(mover, nullptr);
@@ -66,8 +74,8 @@ TEST_F(StageGunnery, StageTwentyThreeLaunchersStopTheirTrucksAndFire) {
     }
     EXPECT_TRUE(stopped_while_firing);
     EXPECT_TRUE(drove);
-    EXPECT_GE(bullets.size(), 10u);  // the timed salvos of the west trucks
-    EXPECT_GE(bullets.size() + rockets.size(), 15u);
+    EXPECT_GE(bullets.made, 10);  // the timed salvos of the west trucks
+    EXPECT_GE(bullets.made + rockets.made, 15);
 }
 
 }  // namespace
