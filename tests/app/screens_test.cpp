@@ -344,7 +344,7 @@ protected:
 };
 
 TEST_F(StageTwoGunnery, ATankTurnsItsTurretTowardThePlayer) {
-    const engine::Camera* camera = engine::Camera::main(world);
+    engine::Camera* camera = engine::Camera::main(world);
     ASSERT_NE(camera, nullptr);
     std::vector<armour::TankShootController*> tanks;
     world.find_components(tanks);
@@ -360,15 +360,27 @@ TEST_F(StageTwoGunnery, ATankTurnsItsTurretTowardThePlayer) {
         }
     }
     ASSERT_NE(gun, nullptr);
+    // The player turns the launcher onto it and zooms in.
+    const engine::Vec3 to_tank = gun->turret->transform().position() - camera->transform().position();
+    engine::SceneObject& yaw = *world.object("ShooterTankPowerFire").transform().find("Turret");
+    yaw.transform().set_rotation(engine::look(engine::Vec3(to_tank.x, 0, to_tank.z)));
+    yaw.transform().find("Gun")->transform().set_local_rotation(engine::euler(
+        -std::atan2(to_tank.y, std::hypot(to_tank.x, to_tank.z)) * engine::kRad2Deg, 0, 0));
+    const auto zoomed = [&] {
+        camera->field_of_view = 6;
+        return shoot();
+    };
+    world.step();
     const auto on_screen = [&](const engine::SceneObject& o) {
         const engine::Vec3 s = camera->world_to_screen_point(o.transform().position());
         return engine::Vec2(s.x, s.y);
     };
     const auto reach = [&] {  // the barrel's length on the screen, in pixels
+        camera->field_of_view = 6;
         return glm::length(on_screen(*gun->FirePosition) - on_screen(*gun->turret));
     };
     const float before = reach();
-    const engine::render::Image first = shoot();
+    const engine::render::Image first = zoomed();
     gun->shoot();
     for (int i = 0; i < 60 * 6 && gun->isFiring; ++i) {
         world.step(1, 1.0f / 60);
@@ -376,21 +388,23 @@ TEST_F(StageTwoGunnery, ATankTurnsItsTurretTowardThePlayer) {
         to.y = 0;
         if (glm::dot(engine::forward(gun->turret->transform().rotation()), glm::normalize(to)) > 0.999f) break;
     }
-    const engine::render::Image turned = shoot();
+    const engine::render::Image turned = zoomed();
     std::string error;
+    engine::render::write_png((std::filesystem::temp_directory_path() / "separ-stage2-tank-before.png").string(), first,
+                              error);
     const std::string png = (std::filesystem::temp_directory_path() / "separ-stage2-tank-turned.png").string();
     engine::render::write_png(png, turned, error);
     EXPECT_LT(reach(), before * 0.6f) << "the barrel points at the camera: " << png;
     // The turret's drawing changed where the tank stands.
     const engine::Vec2 at = on_screen(*gun->turret);
     int changed = 0;
-    for (int dy = -25; dy <= 25; ++dy)
-        for (int dx = -25; dx <= 25; ++dx) {
+    for (int dy = -100; dy <= 100; dy += 2)
+        for (int dx = -100; dx <= 100; dx += 2) {
             const int px = static_cast<int>(at.x) + dx, py = kHeight - 1 - static_cast<int>(at.y) + dy;
             if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
             changed += !near(first.pixel(px, py), turned.pixel(px, py), 0.02f);
         }
-    EXPECT_GT(changed, 20) << png;
+    EXPECT_GT(changed, 200) << png;
 }
 
 }  // namespace
