@@ -75,6 +75,22 @@ TEST_F(Launcher, AMissileOrderFiresOneShotAndAnEmptySalvoGoesStraightToTheFinish
     until(l, L::FREE);
     EXPECT_EQ(copies("EnemyMissile").size(), 1u);
 
+    // An order that comes mid-salvo turns the rack again and refills the salvo.
+    engine::SceneObject& bullet = round("Bullet", "Bullet");
+    l.missileBullet.push_back(bullet.ref());
+    l.command(1, L::kBulletOrder);
+    until(l, L::BORJAK_READY_TO_FIRE);
+    seconds(0.2f);
+    ASSERT_EQ(l.borjak_status, L::BORJAK_READY_TO_FIRE);
+    const int left = l.RagbarNumber;
+    EXPECT_LT(left, 5);
+    l.command(1, L::kBulletOrder);
+    EXPECT_EQ(l.borjak_status, L::BORJAK_START_ROTATION);
+    EXPECT_EQ(l.RagbarNumber, 5);
+    until(l, L::FREE);
+    EXPECT_EQ(copies("Bullet").size(), static_cast<size_t>(5 - left + 5));
+
+    l.MohematIndex = 0;
     l.RagbarNumber = 0;
     l.Start_fire();
     until(l, L::BORJAK_READY_TO_FIRE);
@@ -206,8 +222,14 @@ TEST_F(Launcher, EnemyShootByTimeReachesEveryEnemysLauncherAndAlwaysTheOnlyOne) 
     }
     auto& driver = world.add<EnemyShootByTime>(world.create("EnemyShootByTime"));
     driver.FireTime = 0.5f;
-    world.step(1, kFrame);  // the clock starts at 0: no order before half a second
+    world.step(1, kFrame);  // the clock starts at 0: no order before half a second...
     for (L* l : launchers) EXPECT_EQ(l->borjak_status, 0);
+    driver.FireTime = kFrame;  // ...and one as early as the stage's first frame allows
+    world.step(1, kFrame);
+    EXPECT_NE(driver.enr.get(), nullptr);
+    EXPECT_EQ(driver.enr->borjak_status, L::BORJAK_START_ROTATION);
+    driver.FireTime = 0.5f;
+    for (L* l : launchers) l->borjak_status = 0;
     std::vector<int> orders(3, 0), bullets(3, 0);
     for (int k = 0; k < 60; ++k) {
         seconds(0.5f);
