@@ -145,8 +145,8 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         int targets;
         bool drives;  // a vehicle stage: the frame shows the drive pad
     };
-    for (const Case& c : {Case{"stage1", 18, false}, Case{"stage2", 15, false}, Case{"stage11", 18, true},
-                          Case{"stage16", 140, false}}) {
+    for (const Case& c : {Case{"stage1", 18, false}, Case{"stage2", 19, false}, Case{"stage11", 18, true},
+                          Case{"stage16", 140, false}, Case{"stage23", 16, false}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
         game::register_all();
