@@ -123,7 +123,11 @@ TEST_F(AttackJet, AShotFromABodyLeavesAlongTheMuzzleAndNothingGoesAtFiftyOrBelow
     PlaneShoot& gun = jet(true);
     world.step_seconds(0.1f);
     for (engine::SceneObject* r : world.roots()) {
-        if (r->name() == "Shot(Clone)") EXPECT_NEAR(r->get_component<engine::Rigidbody>()->velocity().z, 1000.0f, 0.5f);
+        if (r->name() == "Shot(Clone)") {
+            const Vec3 v = r->get_component<engine::Rigidbody>()->velocity();  // the muzzle points 45 down
+            EXPECT_NEAR(v.z, 707.1f, 0.5f);
+            EXPECT_NEAR(v.y, -707.1f, 0.5f);
+        }
     }
     gun.transform().set_position({0, 50, 0});
     gun.canShoot = true;
