@@ -335,6 +335,12 @@ class StageBuilder:
                     self.on_ground(g, c[0], c[2], "route")
                 return {"position": p, "rotation": [0, yaw_towards([p[0], p[2]], [pts[k][0], pts[k][2]]), 0],
                         "MoveToWaypoint": {"waypoints": [f"{name}/{name}_{n}" for n in order]}}
+            if "AirplaneAI" in kinds and route["waypoints"]:  # its own copy of the points, from the next one on
+                p = pts[(k - 1) % len(pts)]
+                for c in (p, pts[k]):
+                    self.on_ground(g, c[0], c[2], "route")
+                return {"position": p, "rotation": [0, yaw_towards([p[0], p[2]], [pts[k][0], pts[k][2]]), 0],
+                        "AirplaneAI": {"path": [pts[(k + n) % len(pts)] for n in range(len(pts))]}}
             if "heliPathArray" in kinds and not route["waypoints"]:
                 height = g.number("height", low=1)
                 a, b = pts[k], pts[(k + 1) % len(pts)]
@@ -353,13 +359,39 @@ class StageBuilder:
         sz = cz - dz / 2 + (i // cols + 0.5) * dz / rows + (self.rand(g, i, 1) - 0.5) * 2 * jitter
         sx, sz = round(sx, 2), round(sz, 2)
         fx, fz = g.get("face", self.d.get("player")["at"])
-        return {"position": [sx, round(self.on_ground(g, sx, sz, "area") + 1, 3), sz],
-                "rotation": [0, yaw_towards([sx, sz], [fx, fz]), 0]}
+        y = round(self.on_ground(g, sx, sz, "area") + 1, 3)
+        placed = {"position": [sx, y, sz], "rotation": [0, yaw_towards([sx, sz], [fx, fz]), 0]}
+        if "FighterAI" in kinds:  # a fighter's zone: the area's centre at the group's height
+            height = g.number("height", low=1)
+            if height < y + 5:
+                g.fail(f"flies at {height}, into the ground at [{sx}, {sz}]", "height")
+            placed["position"][1] = height
+            placed["FighterAI"] = {"centerPoint": [cx, height, cz]}
+        return placed
 
     @staticmethod
     def rand(g, i, axis):
         """0..1, the same for the same group seed, instance and axis."""
         return hash01(i, axis, g.get("seed", 1))
+
+    def spawners(self):
+        """Spawners at a place and height, holding the waypoint route their waves fly."""
+        for sp in self.d.items("spawners"):
+            sp.keys(["template", "at", "height", "route"], ["name", "overrides"])
+            tpl = self.template(sp)
+            x, z = sp.get("at")
+            ground = self.on_ground(sp, x, z)
+            route = self.routes.get(sp.get("route"))
+            if route is None or not route["waypoints"]:
+                sp.fail(f"no waypoint route named '{sp.get('route')}'", "route")
+            name = sp.get("name") or self.catalogue[tpl]["name"] + str(self.next_number(self.numbers, tpl))
+            r = sp.get("route")
+            root = {"name": name, "position": [x, round(ground + sp.number("height", low=0), 3), z],
+                    "MoveToWaypoint": {"waypoints": [f"{r}/{r}_{n}" for n in range(len(route["points"]))]}}
+            overrides = {"": root}
+            for path, value in (sp.get("overrides") or {}).items():
+                overrides.setdefault(path, {}).update(value)
+            self.objects.append({"instance": tpl, "overrides": overrides})
 
     def countdown(self):
         seconds = self.d.get("countdown")
@@ -383,7 +415,8 @@ class StageBuilder:
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial"])
+                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial",
+                     "spawners"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -395,6 +428,7 @@ class StageBuilder:
         if self.targets < MIN_TARGETS:
             self.d.fail(f"{self.targets} targets; a stage needs more than ten", "targets")
         self.barrels()
+        self.spawners()
         self.countdown()
         self.minefield()
         if self.d.get("tutorial", False) is not False:
