@@ -377,17 +377,17 @@ class StageBuilder:
     def spawners(self):
         """Spawners at a place and height, holding the waypoint route their waves fly."""
         for sp in self.d.items("spawners"):
-            sp.keys(["template", "at", "height", "route"], ["name", "overrides"])
+            sp.keys(["template", "at", "height"], ["route", "name", "overrides"])
             tpl = self.template(sp)
             x, z = sp.get("at")
             ground = self.on_ground(sp, x, z)
-            route = self.routes.get(sp.get("route"))
-            if route is None or not route["waypoints"]:
-                sp.fail(f"no waypoint route named '{sp.get('route')}'", "route")
             name = sp.get("name") or self.catalogue[tpl]["name"] + str(self.next_number(self.numbers, tpl))
-            r = sp.get("route")
-            root = {"name": name, "position": [x, round(ground + sp.number("height", low=0), 3), z],
-                    "MoveToWaypoint": {"waypoints": [f"{r}/{r}_{n}" for n in range(len(route["points"]))]}}
+            root = {"name": name, "position": [x, round(ground + sp.number("height", low=0), 3), z]}
+            if "route" in sp.data:  # the waves fly it; without one, they find their own way (tanks, a road)
+                r, route = sp.get("route"), self.routes.get(sp.get("route"))
+                if route is None or not route["waypoints"]:
+                    sp.fail(f"no waypoint route named '{r}'", "route")
+                root["MoveToWaypoint"] = {"waypoints": [f"{r}/{r}_{n}" for n in range(len(route["points"]))]}
             overrides = {"": root}
             for path, value in (sp.get("overrides") or {}).items():
                 overrides.setdefault(path, {}).update(value)

@@ -79,15 +79,15 @@ def projectiles():
 def units():
     return {
         "air/ZoneFighter": jet("Fighter", [KINEMATIC, {
-            "type": "FighterAI", "moveSpeed": 35, "pitchSpeed": 40, "rollSpeed": 60, "turnFactor": 20,
-            "maxRadius": 240, "minAltitude": 40}], tint=DUSK_GREY),
+            "type": "FighterAI", "moveSpeed": 35, "pitchSpeed": 40, "rollSpeed": 45, "turnFactor": 30,
+            "maxRadius": 220, "minAltitude": 40}], tint=DUSK_GREY),
         "air/RouteJet": jet("RouteJet", [FREE_BODY, autopilot(40)]),
         "air/MissileJet": jet("MissileJet", [FREE_BODY, autopilot(40), {
             "type": "FighterMissileShooter", "missile": {"template": "projectiles/JetMissile"}, "fireRate": 18}],
             tint=STEEL),
         "air/AttackJet": jet("AttackJet", [FREE_BODY, autopilot(45), {
             "type": "PlaneShoot", "missile": {"template": "projectiles/JetRocket"}, "firePoint": "Muzzle",
-            "checkDistance": 160}], tint=SAND_JET, children=[{"name": "Muzzle", "position": [0, -0.6, 5]}]),
+            "checkDistance": 120}], tint=SAND_JET, children=[{"name": "Muzzle", "position": [0, -0.6, 5]}]),
         "air/Bomber": target("B52", bomber_model(), [26, 3, 16], 160, [
             KINEMATIC, {"type": "MoveToWaypoint", "moveSpeed": 40, "minDistance": 10},
             {"type": "BombForB52", "Bomb": {"template": "projectiles/Bomb"}, "dropPoint": "BombBay",
