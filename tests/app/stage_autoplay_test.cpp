@@ -1,7 +1,9 @@
 // The stages built from descriptions, each won by the autoplay started straight into it,
 // past the targets the stage never asks for (the last ten; above 130, a stage is won after
 // 120 are destroyed): stage 2 with a first-run player's stock, stage 16, which a first-run
-// stock cannot win, with the full option bought.
+// stock cannot win, with the full option bought; the air stages 4, 14 and 19 (where
+// spawned waves come and go, the count is of those in the field at the start) with a
+// first-run player's stock.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -34,7 +36,8 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
         int targets, needed;  // at the start; destroyed for the win
         bool full_option;
     };
-    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage16", 140, 120, true}}) {
+    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage16", 140, 120, true}, Case{"stage4", 15, 5, false},
+                          Case{"stage14", 16, 6, false}, Case{"stage19", 15, 5, false}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /
                           ("separ-stage-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
