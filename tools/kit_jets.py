@@ -79,7 +79,7 @@ def projectiles():
 def units():
     return {
         "air/ZoneFighter": jet("Fighter", [KINEMATIC, {
-            "type": "FighterAI", "moveSpeed": 35, "pitchSpeed": 40, "rollSpeed": 45, "turnFactor": 30,
+            "type": "FighterAI", "moveSpeed": 35, "pitchSpeed": 40, "rollSpeed": 90, "turnFactor": 3,
             "maxRadius": 220, "minAltitude": 40}], tint=DUSK_GREY),
         "air/RouteJet": jet("RouteJet", [FREE_BODY, autopilot(40)]),
         "air/MissileJet": jet("MissileJet", [FREE_BODY, autopilot(40), {

@@ -9,7 +9,15 @@ namespace aircraft {
 
 void FighterAI::head_back(engine::Vec3 position, bool low, float dt) {
     engine::Transform& t = transform();
-    const engine::Vec3 d = engine::inverse(t.rotation()) * engine::normalise(centerPoint - position);
+    engine::Vec3 d = engine::inverse(t.rotation()) * engine::normalise(centerPoint - position);
+    // With the centre behind, its pull fades as the fighter points away (none at all dead
+    // astern), and a fighter flying straight out would never come back: it turns as for a
+    // centre abeam, on the side where the centre lies (dead astern: over the top), until
+    // the centre is ahead again.
+    if (d.z < 0) {
+        const engine::Vec3 side(d.x, d.y, 0);
+        d = glm::length(side) > kAstern ? engine::normalise(side) : engine::Vec3(0, 1, 0);
+    }
     rollInput = engine::clamp(-d.x, -1, 1);
     if (low)
         pitchInput += (kClimbInput - pitchInput) * engine::clamp(2 * dt, 0, 1);

@@ -13,6 +13,7 @@ public:
     static constexpr float kFloorMargin = 150;     // units above minAltitude where it pulls up
     static constexpr float kClimbInput = 0.8f;     // the pitch input it eases toward when low
     static constexpr float kMaxTurn = 90;          // degrees a second toward the wanted rotation
+    static constexpr float kAstern = 0.001f;       // sideways share below which the centre is dead astern
 
     float moveSpeed = 80;      // units a second
     float pitchSpeed = 60;     // degrees a second at full input

@@ -46,6 +46,16 @@ TEST_F(Fighter, PastSevenTenthsOfTheRadiusItTurnsBackTowardTheCentre) {
     EXPECT_FLOAT_EQ(near.pitchInput, -0.1f);
 }
 
+TEST_F(Fighter, FlyingStraightOutOfTheZoneItStillTurnsBack) {
+    // Dead astern the centre gives no roll and no pitch by the turn-back law alone.
+    FighterAI& f = fighter({2500, 1000, 0});
+    f.centerPoint = {0, 1000, 0};
+    f.transform().set_rotation(engine::euler(0, 90, 0));  // nose along +x, away from it
+    world.step_seconds(20);
+    EXPECT_LT(f.transform().forward().x, 0.0f);  // now heading back
+    EXPECT_GT(f.transform().position().y, 200.0f);
+}
+
 TEST_F(Fighter, NearTheFloorItEasesItsPitchTowardAClimb) {
     FighterAI& f = fighter({0, 340, 0});  // 340 < 200 + 150
     f.moveSpeed = 0;                      // it stays low
