@@ -17,7 +17,6 @@ void BombForB52::on_create() {
 void BombForB52::on_frame() {
     engine::World& w = world();
     cdTimer -= w.time().delta();
-    if (cdTimer < -1) cdTimer = -1;  // it only has to read "ready": no drift over a long stage
     const engine::Input* in = w.service<engine::Input>();
     if (w.dev_keys() && in && in->get_key_down(manualDropKey)) drop();
     if (terrain_hit(w, transform().position(), engine::Vec3(0, -1, 0), engine::Physics3DSystem::kNoLimit)) drop();
