@@ -162,7 +162,7 @@ class StageBuilder:
         if s.get("time") not in TIMES:
             s.fail(f"expected one of {', '.join(TIMES)}", "time")
         v = {**TIMES[s.get("time")], **{k: x for k, x in s.data.items() if k != "time"}}
-        self.objects.append({"name": "Sun", "rotation": [v["sun"][0], v["sun"][1], 0],
+        self.objects.append({"name": "Directional light", "rotation": [v["sun"][0], v["sun"][1], 0],
                              "components": [{"type": "Light", "intensity": v["intensity"], "color": v["colour"]}]})
         self.objects.append({"name": "Render Settings", "components": [{
             "type": "RenderSettings", "ambient_light": v["ambient"], "fog": True, "fog_color": v["fog"],

@@ -149,3 +149,81 @@ TEST_F(Dents, AnObjectWithoutARendererIsLeftAlone) {
 
 }  // namespace
 }  // namespace terrain::test
+
+namespace terrain::test {
+namespace {
+
+// The kit's buildings and vehicles as a stage places them.
+class TemplateDents : public TerrainTest {
+protected:
+    engine::SceneObject& place(const char* tpl, engine::Vec3 at) {
+        const auto source = world.load_template(tpl);
+        auto made = world.instantiate(source, at, engine::Quat(1, 0, 0, 0));
+        EXPECT_TRUE(made);
+        return *made;
+    }
+    // The largest move of any drawn vertex below `o` from where `before` had it.
+    static float moved(engine::SceneObject& o, const std::vector<std::vector<engine::Vec3>>& before) {
+        std::vector<engine::MeshRenderer*> rs;
+        o.get_components_in_children(rs);
+        float most = 0;
+        size_t k = 0;
+        for (engine::MeshRenderer* r : rs) {
+            if (!r->is_active_and_enabled()) continue;
+            const auto& v = r->drawn_mesh()->vertices;
+            for (size_t i = 0; i < v.size() && k < before.size() && i < before[k].size(); ++i)
+                most = std::max(most, glm::length(v[i] - before[k][i]));
+            ++k;
+        }
+        return most;
+    }
+    static std::vector<std::vector<engine::Vec3>> shape(engine::SceneObject& o) {
+        std::vector<engine::MeshRenderer*> rs;
+        o.get_components_in_children(rs);
+        std::vector<std::vector<engine::Vec3>> out;
+        for (engine::MeshRenderer* r : rs)
+            if (r->is_active_and_enabled()) out.push_back(r->drawn_mesh()->vertices);
+        return out;
+    }
+};
+
+// A soldier's bullet dents a combined building where it strikes; its twin stays whole.
+TEST_F(TemplateDents, ABulletDentsTheCombinedBarracksAndNotItsTwin) {
+    engine::SceneObject& barracks = place("structures/Barracks", {0, 0, 0});
+    engine::SceneObject& twin = place("structures/Barracks", {40, 0, 0});
+    world.step();
+    const auto before = shape(barracks), twin_before = shape(twin);
+    auto* d = barracks.get_component<MeshDeformer>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->displacedVertices.empty());
+    // A corner of the walls (12 x 3.5 x 6 from the ground): a vertex at the hit has no
+    // direction, so strike just off it.
+    for (int i = 0; i < 200; ++i) d->DeformAtPoint({6.0f - 0.1f, 3.5f - 0.1f, 3.0f - 0.1f}, 0.4f, 0.11f);
+    const float dent = moved(barracks, before);
+    EXPECT_GT(dent, 0.05f);  // 200 hits of at most 0.0011 each
+    EXPECT_LE(dent, 0.22f + 1e-4f);
+    EXPECT_EQ(moved(twin, twin_before), 0.0f);
+}
+
+// A missile's contact dents a tank's hull in the tank's own units; a bullet does not.
+TEST_F(TemplateDents, AMissileDentsATanksHull) {
+    engine::SceneObject& tank = place("armour/Tank", {0, 1, 0});
+    world.step();
+    const auto before = shape(tank);
+    auto* d = tank.get_component<PermanentMeshDeformer>();
+    ASSERT_NE(d, nullptr);
+    engine::SceneObject& round = world.create("round");
+    round.set_tag("Bullet");
+    // Near the front top corner of the hull (2.4 x 0.6 x 4.2 at 0.05 below the origin).
+    const engine::Vec3 hit(1.1f, 1 + 0.2f, 2.0f);
+    d->on_contact_enter(contact_at(&round, hit));
+    EXPECT_EQ(moved(tank, before), 0.0f);
+    round.set_tag("Missile");
+    d->on_contact_enter(contact_at(&round, hit));
+    const float dent = moved(tank, before);
+    EXPECT_GT(dent, 0.05f);
+    EXPECT_LE(dent, 0.2f + 1e-4f);  // never past the depth
+}
+
+}  // namespace
+}  // namespace terrain::test
