@@ -121,7 +121,8 @@ def canvas(children, **fields):
 
 
 def scene(name, objects):
-    return {"name": name, "objects": [obj("Main Camera", tag="MainCamera", position=[0, 1, -10])] + objects}
+    return {"name": name, "objects": [obj("Main Camera", [{"type": "Camera"}, {"type": "SimpleSky"}], tag="MainCamera",
+                                          position=[0, 1, -10])] + objects}
 
 
 def overlay():
