@@ -192,7 +192,7 @@ class StageBuilder:
 
     def terrain(self):
         t = self.d.sub("terrain", self.d.get("terrain"))
-        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea"])
+        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea", "refine"])
         if not isinstance(t.get("resolution"), int) or not 2 <= t.get("resolution") <= 513:
             t.fail("expected whole samples a side, 2 to 513", "resolution")
         t.number("height", low=1)
@@ -210,6 +210,10 @@ class StageBuilder:
                 self.on_ground(self.d.sub("roads", None).sub(name, None).sub("points", road["points"]), p[0], p[1], i)
         components = [{"type": "Terrain", "size": [t.data["size"][0], t.data["height"], t.data["size"][1]],
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
+        if "refine" in t.data:  # finer ground to dig, the same surface (the engine cuts each cell)
+            if not isinstance(t.get("refine"), int) or not 1 <= t.get("refine") <= 16:
+                t.fail("expected whole cuts a cell, 1 to 16", "refine")
+            components[0]["refine"] = t.get("refine")
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.

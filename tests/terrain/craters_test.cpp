@@ -256,3 +256,56 @@ TEST_F(Craters, ARoundLandingInStageOneLowersItsGround) {
 
 }  // namespace
 }  // namespace terrain::test
+
+namespace terrain::test {
+namespace {
+
+// A terrain listed coarse and cut finer: the same ground everywhere, with samples enough for
+// a shell's pit; stage 16 is built so.
+TEST_F(Craters, ARefinedTerrainIsTheSameGroundCutFiner) {
+    engine::SceneObject& o = world.create("Refined");
+    auto& fine = world.add<engine::Terrain>(o);
+    fine.size = {720, 50, 720};
+    fine.resolution = 3;
+    fine.heights = {0.0f, 0.2f, 0.4f, 0.1f, 0.5f, 0.3f, 0.9f, 0.6f, 0.0f};
+    fine.refine = 4;
+    const engine::HeightField& f = fine.terrain_data();
+    ASSERT_EQ(f.resolution(), 9);
+    struct Row {
+        int x, z;
+        float height;
+    } rows[] = {
+        {0, 0, 0.0f}, {4, 0, 0.2f}, {8, 8, 0.0f}, {4, 4, 0.5f},  // listed samples stay
+        {2, 0, 0.1f},                                             // halfway along an edge
+        {2, 2, (0.0f + 0.2f + 0.1f + 0.5f) / 4},                  // the middle of a cell
+        {5, 7, 0.5f + (0.3f - 0.5f) * 0.25f + ((0.6f + (0.0f - 0.6f) * 0.25f) - (0.5f + (0.3f - 0.5f) * 0.25f)) * 0.75f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
+        EXPECT_NEAR(f.height_at(r.x, r.z), r.height, 1e-6f);
+    }
+    // A hole of 5 units on 720 units of stage 16's kind: 91 listed samples cut by 3 give 271,
+    // so its radius is 1.88 samples, which rounds to 2.
+    auto& stage_like = flat_terrain({0, 0, 0}, {720, 50, 720}, 91, 0.5f);
+    stage_like.refine = 3;
+    ASSERT_EQ(stage_like.terrain_data().resolution(), 271);
+    shell().on_contact_enter(contact_at(nullptr, {360, 25, 360}));
+    EXPECT_EQ(lowered(stage_like, 0.5f), 9);  // whole-number offsets closer than 2
+}
+
+// A refine out of range is reported and the listed grid used as it is.
+TEST_F(Craters, ABadRefineUsesTheListedGrid) {
+    for (int bad : {0, -2, 17}) {
+        SCOPED_TRACE(bad);
+        engine::SceneObject& o = world.create("Bad");
+        auto& t = world.add<engine::Terrain>(o);
+        t.resolution = 5;
+        t.heights.assign(25, 0.25f);
+        t.refine = bad;
+        EXPECT_EQ(t.terrain_data().resolution(), 5);
+        EXPECT_FLOAT_EQ(t.terrain_data().height_at(2, 2), 0.25f);
+    }
+}
+
+}  // namespace
+}  // namespace terrain::test
