@@ -1,6 +1,8 @@
 // Craters: the pits shells dig, the points bullets and missiles lower, and what the
 // collider and the drawn ground make of them.
 #include "damage/lifetime_helpers.h"
+#include "engine/render/scene/render_assets.h"
+#include "engine/terrain/terrain_surface.h"
 #include "engine/physics/components/collider.h"
 #include "engine/input/input.h"
 #include "engine/physics/components/physics_3d_system.h"
@@ -304,6 +306,48 @@ TEST_F(Craters, ABadRefineUsesTheListedGrid) {
         t.refine = bad;
         EXPECT_EQ(t.terrain_data().resolution(), 5);
         EXPECT_FLOAT_EQ(t.terrain_data().height_at(2, 2), 0.25f);
+    }
+}
+
+}  // namespace
+}  // namespace terrain::test
+
+namespace terrain::test {
+namespace {
+
+// The drawn ground after a run of pits and point lowerings (some across chunk seams and at
+// the edges) is the ground a fresh drawing of the edited terrain makes, vertex for vertex,
+// and its bounds still hold every vertex.
+TEST_F(Craters, TheDrawnGroundAfterEditsIsAFreshDrawingOfThem) {
+    engine::Terrain& t = flat_terrain({0, 0, 0}, {100, 10, 100}, 101, 0.5f);
+    auto& modifier = world.add<TerrainModifier>(t.object());
+    world.step();
+    auto make = [this] { return engine::render_assets(world).create_mesh(); };
+    const engine::TerrainSurface& drawn = t.surface(make);
+    TerrainDeformer& d = shell();
+    d.holeRadius = 3;
+    d.depth = 0.2f;
+    for (const engine::Vec3 at : {engine::Vec3(32, 0, 32), engine::Vec3(50, 0, 10), engine::Vec3(99, 0, 99),
+                                  engine::Vec3(0.5f, 0, 64)}) {
+        d.dig(at);
+        modifier.lower_point(at + engine::Vec3(2, 0, 1), -0.1f);
+        t.surface(make);
+    }
+    engine::TerrainSurface fresh(make);
+    fresh.update(t.terrain_data(), {});
+    ASSERT_EQ(drawn.chunks().size(), fresh.chunks().size());
+    for (size_t c = 0; c < fresh.chunks().size(); ++c) {
+        SCOPED_TRACE(c);
+        const engine::Mesh& a = *drawn.chunks()[c];
+        const engine::Mesh& b = *fresh.chunks()[c];
+        ASSERT_EQ(a.vertices.size(), b.vertices.size());
+        int differing = 0, outside = 0;
+        for (size_t i = 0; i < a.vertices.size(); ++i) {
+            differing += a.vertices[i] != b.vertices[i] || glm::length(a.normals[i] - b.normals[i]) > 1e-6f;
+            outside += !(a.vertices[i].y >= a.bounds.min().y - 1e-5f && a.vertices[i].y <= a.bounds.max().y + 1e-5f);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
     }
 }
 
