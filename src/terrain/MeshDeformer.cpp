@@ -12,6 +12,7 @@ void MeshDeformer::on_create() {
 
 void MeshDeformer::DeformAtPoint(engine::Vec3 worldPoint, float radius, float force) {
     if (!(deformationSize > 0.0f) || displacedVertices.empty()) return;
+    deformingMesh_.follow_parts(object(), {&originalVertices, &displacedVertices});
     const engine::Vec3 hit = transform().inverse_transform_point(worldPoint);
     const float strength = force / deformationSize / 100.0f;
     for_each_reached(displacedVertices, hit, radius, [&](engine::Vec3& v, engine::Vec3 away, float falloff, float d) {

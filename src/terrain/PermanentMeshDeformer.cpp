@@ -14,6 +14,7 @@ void PermanentMeshDeformer::on_contact_enter(const engine::Contact& c) {
 
 void PermanentMeshDeformer::dent(engine::Vec3 worldPoint) {
     if (displacedVertices.empty()) return;
+    deformingMesh_.follow_parts(object(), {&displacedVertices});
     const engine::Vec3 hit = transform().inverse_transform_point(worldPoint);
     for_each_reached(displacedVertices, hit, deformationRadius,
                      [&](engine::Vec3& v, engine::Vec3 away, float falloff, float d) {

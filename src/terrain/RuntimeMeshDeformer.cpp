@@ -17,6 +17,7 @@ void RuntimeMeshDeformer::on_contact_enter(const engine::Contact& c) {
 
 void RuntimeMeshDeformer::kick(engine::Vec3 worldPoint) {
     if (displacedVertices.empty() || vertexVelocities.size() != displacedVertices.size()) return;
+    deformingMesh_.follow_parts(object(), {&originalVertices, &displacedVertices});
     const engine::Vec3 hit = transform().inverse_transform_point(worldPoint);
     const engine::Vec3* first = displacedVertices.data();
     for_each_reached(displacedVertices, hit, deformationRadius, [&](engine::Vec3& v, engine::Vec3 away, float falloff, float) {

@@ -28,14 +28,32 @@ std::vector<engine::Vec3> DrawnMeshes::gather(engine::SceneObject& o) {
         if (p.own_space) {
             add_vertices(out, *m, nullptr);
         } else {
-            const engine::Mat4 to_object = world_to_object * r->transform().local_to_world();
-            p.from_object = glm::inverse(to_object);
-            add_vertices(out, *m, &to_object);
+            p.to_object = world_to_object * r->transform().local_to_world();
+            p.from_object = glm::inverse(p.to_object);
+            add_vertices(out, *m, &p.to_object);
         }
         parts_.push_back(std::move(p));
     }
     total_ = out.size();
     return out;
+}
+
+void DrawnMeshes::follow_parts(engine::SceneObject& o, std::initializer_list<std::vector<engine::Vec3>*> lists) {
+    const engine::Mat4 world_to_object = o.transform().world_to_local();
+    for (Part& p : parts_) {
+        engine::MeshRenderer* r = p.renderer.get();
+        if (p.own_space || !r) continue;
+        const engine::Mat4 to_object = world_to_object * r->transform().local_to_world();
+        if (to_object == p.to_object) continue;  // the same pose computes the same matrix
+        const engine::Mat4 moved = to_object * p.from_object;  // old object space -> new
+        for (std::vector<engine::Vec3>* list : lists) {
+            if (list->size() != total_) continue;
+            for (size_t i = p.first; i < p.first + p.count; ++i)
+                (*list)[i] = engine::Vec3(moved * engine::Vec4((*list)[i], 1.0f));
+        }
+        p.to_object = to_object;
+        p.from_object = glm::inverse(to_object);
+    }
 }
 
 void DrawnMeshes::apply(engine::World& world, const std::vector<engine::Vec3>& vertices, bool reshape) {

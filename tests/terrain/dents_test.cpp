@@ -225,5 +225,31 @@ TEST_F(TemplateDents, AMissileDentsATanksHull) {
     EXPECT_LE(dent, 0.2f + 1e-4f);  // never past the depth
 }
 
+// After the turret has turned, a missile dents the turret where it is now.
+TEST_F(TemplateDents, ADentLandsWhereATurnedTurretIsNow) {
+    engine::SceneObject& tank = place("armour/Tank", {0, 1, 0});
+    world.step();
+    engine::SceneObject* body = tank.transform().find("Turret/TurretBody");
+    ASSERT_NE(body, nullptr);
+    tank.transform().find("Turret")->transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), engine::Vec3(0, 1, 0)));
+    // The turret body's corner nearest a point off its turned side, and the hit just off it.
+    const engine::Mesh& before = *body->get_component<engine::MeshRenderer>()->drawn_mesh();
+    const engine::Vec3 aim = body->transform().transform_point({0.5f, 0.5f, 0.5f});
+    size_t nearest = 0;
+    for (size_t i = 0; i < before.vertices.size(); ++i)
+        if (glm::distance(body->transform().transform_point(before.vertices[i]), aim) <
+            glm::distance(body->transform().transform_point(before.vertices[nearest]), aim))
+            nearest = i;
+    const engine::Vec3 corner = body->transform().transform_point(before.vertices[nearest]);
+    const engine::Vec3 hit = corner + (tank.transform().position() + engine::Vec3(0, 1.5f, 0) - corner) * 0.1f;
+    engine::SceneObject& missile = world.create("missile");
+    missile.set_tag("Missile");
+    tank.get_component<PermanentMeshDeformer>()->on_contact_enter(contact_at(&missile, hit));
+    const engine::Mesh& after = *body->get_component<engine::MeshRenderer>()->drawn_mesh();
+    const float was = glm::distance(corner, hit);
+    const float now = glm::distance(body->transform().transform_point(after.vertices[nearest]), hit);
+    EXPECT_LT(now, was * 0.8f);  // pulled toward the hit
+}
+
 }  // namespace
 }  // namespace terrain::test
