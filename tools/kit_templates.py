@@ -351,6 +351,11 @@ def structures():
             *[prim(f"Post{i}", "box", [x, 0.7, 0], [0.12, 1.4, 0.12], BARK) for i, x in enumerate([-3, -1, 1, 3])],
             prim("RailTop", "box", [0, 1.15, 0], [6.4, 0.1, 0.06], GREY),
             prim("RailLow", "box", [0, 0.5, 0], [6.4, 0.1, 0.06], GREY)], [6.4, 1.4, 0.3], [0, 0.7, 0]),
+        # A canvas tent: its pyramid is made when it is placed, then bullets dent it.
+        "structures/Tent": {"name": "Tent", "tag": "Building", "scale": [5, 3, 6], "components": [
+            {"type": "MeshRenderer", "material": "default", "tint": [0.52, 0.5, 0.36, 1]},
+            {"type": "PyramidGenerator"}, {"type": "MeshDeformer"},
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0.5, 0]}]},
         # A tree turned and sized at random when it is made, so a row of them looks grown.
         "structures/Tree": {"name": "Tree", "components": [{"type": "rotateRandomTree", "Scale": 0.6}], "children": [
             prim("Trunk", "cylinder", [0, 1.5, 0], [0.35, 1.5, 0.35], BARK),

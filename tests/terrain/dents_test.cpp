@@ -205,6 +205,23 @@ TEST_F(TemplateDents, ABulletDentsTheCombinedBarracksAndNotItsTwin) {
     EXPECT_EQ(moved(twin, twin_before), 0.0f);
 }
 
+// A tent is made a pyramid when placed and takes bullet dents like any building.
+TEST_F(TemplateDents, ATentIsAPyramidThatBulletsDent) {
+    engine::SceneObject& tent = place("structures/Tent", {0, 0, 0});
+    world.step();
+    const engine::Mesh& drawn = *tent.get_component<engine::MeshRenderer>()->drawn_mesh();
+    ASSERT_EQ(drawn.vertices.size(), 5u);
+    EXPECT_EQ(drawn.vertices[0], engine::Vec3(0, 1, 0));
+    auto* d = tent.get_component<MeshDeformer>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->displacedVertices.size(), 5u);
+    // Just below the apex (3 units up in the world, 1 in the tent's own units).
+    for (int i = 0; i < 50; ++i) d->DeformAtPoint({0, 2.94f, 0}, 0.4f, 0.11f);
+    const float y = tent.get_component<engine::MeshRenderer>()->drawn_mesh()->vertices[0].y;
+    EXPECT_LT(y, 1.0f - 0.01f);
+    EXPECT_NEAR(y, 0.98f, 1e-5f);  // drawn to the hit at 0.98, and never past it
+}
+
 // A missile's contact dents a tank's hull in the tank's own units; a bullet does not.
 TEST_F(TemplateDents, AMissileDentsATanksHull) {
     engine::SceneObject& tank = place("armour/Tank", {0, 1, 0});
