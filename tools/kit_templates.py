@@ -305,7 +305,13 @@ def structures():
             *[prim(f"Window{i}", "box", [x, 2.1, -3.01], [1.2, 0.9, 0.05], GLASS) for i, x in enumerate([-4, -2, 2, 4])],
             {"name": "Generator", "position": [7, 0.6, 0], "components": [near_loop("generator_hum", 35)],
              "children": [prim("Housing", "box", [0, 0, 0], [1.4, 1.2, 1.0], DARK)]}],
-            [12, 3.8, 6], [0, 1.9, 0]),
+            [12, 3.8, 6], [0, 1.9, 0],
+            # A roof fan turning; with no material of its own it stays out of the combined mesh.
+            [{"name": "RoofFan", "position": [-4, 3.95, 0], "components": [
+                {"type": "ConstantRotate", "amount": [0, 240, 0], "space": "self"}], "children": [
+                {"name": f"Blade{i}", "rotation": [0, yaw, 0], "scale": [1.6, 0.04, 0.25], "components": [
+                    {"type": "MeshRenderer", "mesh": "box", "material": None, "tint": GREY}]}
+                for i, yaw in enumerate([0, 60, 120])]}]),
         "structures/Watchtower": building("Watchtower", legs + [
             prim("Cabin", "box", [0, 6.9, 0], [3.2, 1.8, 3.2], BRICK),
             prim("Slit", "box", [0, 7.2, -1.61], [2.6, 0.4, 0.05], DARK),

@@ -327,6 +327,12 @@ TEST_F(Environment, StageOneIsDressed) {
     const float before = dish->transform().euler_angles().y;
     world.step_seconds(0.5f);
     EXPECT_NEAR(deg(dish->transform().euler_angles().y - before), 30, 1.0f);
+    // The barracks' roof fan turns at 240 degrees a second.
+    engine::SceneObject* fan = world.object("Barracks").transform().find("RoofFan");
+    ASSERT_NE(fan, nullptr);
+    const float fan_before = fan->transform().local_euler_angles().y;
+    world.step_seconds(0.25f);
+    EXPECT_NEAR(deg(fan->transform().local_euler_angles().y - fan_before), 60, 2.0f);
 }
 
 // The rest of stage 1's dressing at work: the sun wheels round at 41 degrees, the trees were
