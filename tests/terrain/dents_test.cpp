@@ -1,5 +1,6 @@
 // Dents in meshes: how far the three denters move vertices, and who else sees it.
 #include "engine/physics/components/collider.h"
+#include "engine/physics/components/rigidbody.h"
 #include "terrain/MeshDeformer.h"
 #include "terrain/PermanentMeshDeformer.h"
 #include "terrain/RuntimeMeshDeformer.h"
@@ -240,6 +241,26 @@ TEST_F(TemplateDents, AMissileDentsATanksHull) {
     const float dent = moved(tank, before);
     EXPECT_GT(dent, 0.05f);
     EXPECT_LE(dent, 0.2f + 1e-4f);  // never past the depth
+}
+
+// A stone thrown at a sign shakes its board, which springs back to rest.
+TEST_F(TemplateDents, ASignStruckThroughPhysicsShakesAndSettles) {
+    engine::SceneObject& sign = place("structures/Sign", {0, 0, 0});
+    world.step();
+    const auto rest = shape(sign);
+    engine::SceneObject& stone = world.create("stone");
+    stone.transform().set_position({0, 2.2f, -3});
+    world.add<engine::Rigidbody>(stone).set_velocity({0, 0, 15});
+    world.add<engine::SphereCollider>(stone).radius = 0.2f;
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+        world.step();
+        most = std::max(most, moved(sign, rest));
+    }
+    EXPECT_GT(most, 0.01f);
+    world.remove(stone);
+    world.step_seconds(8);
+    EXPECT_LT(moved(sign, rest), 1e-3f);
 }
 
 // After the turret has turned, a missile dents the turret where it is now.
