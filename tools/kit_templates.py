@@ -325,7 +325,9 @@ def structures():
                  "components": [{"type": "ConstantRotate", "amount": [0, 60, 0], "space": "world"}]},
                 {"name": "Beacon", "position": [0, 1.2, 0], "scale": [0.3, 0.3, 0.3], "components": [
                     {"type": "MeshRenderer", "mesh": "sphere", "material": None, "tint": RED},
-                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]}]}]),
+                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]},
+                # The camp's siren wails while the player is near it.
+                {"name": "Siren", "position": [0.4, -0.6, 0], "components": [near_loop("alarm", 40)]}]}]),
         "structures/FuelTank": building("FuelTank", [
             prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
             prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),
