@@ -162,7 +162,7 @@ class StageBuilder:
         if s.get("time") not in TIMES:
             s.fail(f"expected one of {', '.join(TIMES)}", "time")
         v = {**TIMES[s.get("time")], **{k: x for k, x in s.data.items() if k != "time"}}
-        self.objects.append({"name": "Sun", "rotation": [v["sun"][0], v["sun"][1], 0],
+        self.objects.append({"name": "Directional light", "rotation": [v["sun"][0], v["sun"][1], 0],
                              "components": [{"type": "Light", "intensity": v["intensity"], "color": v["colour"]}]})
         self.objects.append({"name": "Render Settings", "components": [{
             "type": "RenderSettings", "ambient_light": v["ambient"], "fog": True, "fog_color": v["fog"],
@@ -193,7 +193,7 @@ class StageBuilder:
 
     def terrain(self):
         t = self.d.sub("terrain", self.d.get("terrain"))
-        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea"])
+        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea", "refine"])
         if not isinstance(t.get("resolution"), int) or not 2 <= t.get("resolution") <= 513:
             t.fail("expected whole samples a side, 2 to 513", "resolution")
         t.number("height", low=1)
@@ -216,6 +216,10 @@ class StageBuilder:
                                    for i, (x, y, z) in enumerate(route["points"])]
         components = [{"type": "Terrain", "size": [t.data["size"][0], t.data["height"], t.data["size"][1]],
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
+        if "refine" in t.data:  # finer ground to dig, the same surface (the engine cuts each cell)
+            if not isinstance(t.get("refine"), int) or not 1 <= t.get("refine") <= 16:
+                t.fail("expected whole cuts a cell, 1 to 16", "refine")
+            components[0]["refine"] = t.get("refine")
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.
