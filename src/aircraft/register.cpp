@@ -1,8 +1,10 @@
 // Enemy fighters, bombers and helicopters, their spawners, and the player's aircraft.
+#include "aircraft/register.h"
+
 #include "engine/registry.h"
 
 namespace aircraft {
 
-void register_components() {}
+void register_components() { register_helicopters(); }
 
 }  // namespace aircraft

@@ -34,6 +34,8 @@ inline constexpr PendingLink EnemyRocketLauncher_RagbarNumber{"EnemyRocketLaunch
                                                               "armour/EnemyRocketLauncher"};
 inline constexpr PendingLink EnemyRocketLauncher_Start_fire{"EnemyRocketLauncher", "Start_fire", Kind::Operation,
                                                             "armour/EnemyRocketLauncher"};
+// The barrel of a helicopter's gun that keeps pointing at the player.
+inline constexpr PendingLink charkheshLooleh_lookat{"charkheshLooleh", "lookat", Kind::Field, "armour/charkheshLooleh"};
 // Scud launch points and joystick drones.
 inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fire_missile", Kind::Operation,
                                                           "missiles/FireScudMissile"};
@@ -55,6 +57,7 @@ inline constexpr std::array all{
     &EnemyRocketLauncher_NumBullet,
     &EnemyRocketLauncher_RagbarNumber,
     &EnemyRocketLauncher_Start_fire,
+    &charkheshLooleh_lookat,
     &FireScudMissile_Fire_missile,
     &GuidedMissileByJoyStick_HasBeenFree,
 };
