@@ -7,15 +7,11 @@
 
 namespace aircraft {
 
+// Seven significant digits with the trailing zeros dropped: "300", "300.25", "0.3333333".
 std::string altitude_text(float height) {
     char buf[32];
-    for (int digits = 1; digits <= 7; ++digits) {
-        const auto end = std::to_chars(buf, buf + sizeof buf, height, std::chars_format::general, digits).ptr;
-        float back = 0;
-        std::from_chars(buf, end, back);
-        if (back == height || digits == 7) return std::string(buf, end);
-    }
-    return {};
+    const auto end = std::to_chars(buf, buf + sizeof buf, height, std::chars_format::general, 7).ptr;
+    return std::string(buf, end);
 }
 
 void Altitude_Player::on_frame() {

@@ -8,8 +8,8 @@
 
 namespace aircraft {
 
-// The label's text of a height: the shortest decimal text that reads back as the same float,
-// with at most 7 significant digits and '.' as the decimal point whatever the locale.
+// The label's text of a height: the shortest decimal text of the float with at most 7
+// significant digits, '.' as the decimal point whatever the locale.
 std::string altitude_text(float height);
 
 class Altitude_Player : public engine::Component {
