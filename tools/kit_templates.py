@@ -296,4 +296,5 @@ def structures():
 
 
 def templates():
-    return {**effects(), **projectiles(), **units(), **structures()}
+    import kit_helicopters  # built on the helpers above
+    return {**effects(), **projectiles(), **units(), **structures(), **kit_helicopters.templates()}
