@@ -19,6 +19,7 @@ HELI_BULLET = "projectiles/HeliBullet"
 HELI_ROCKET = "projectiles/HeliRocket"
 HELI_FLAK = "projectiles/HeliFlak"
 HELI_LABEL = "بالگرد"
+TRACER = [1, 0.85, 0.3, 1]
 
 
 def heli_body(tint, extra=()):
@@ -84,7 +85,8 @@ def projectiles():
               "components": [{"type": "Rigidbody", "use_gravity": False},
                              {"type": "PlayerDamage", "Damage": 2, "NearDistance": 3},
                              {"type": "DestroyInTime", "DestroyTime": 3}],
-              "children": [prim("Shape", "sphere", [0, 0, 0], [0.12, 0.12, 0.12], [1, 0.8, 0.35, 1])]}
+              "children": [prim("Tracer", "capsule", [0, 0, 0], [0.18, 1.2, 0.18], TRACER, rot=[90, 0, 0],
+                                 material="unlit")]}
     return {
         HELI_BULLET: bullet,
         HELI_ROCKET: projectile("HeliRocket", "EnemyMissile", "capsule", [0.25, 0.7, 0.25], [0.75, 0.7, 0.6, 1], 0.35,

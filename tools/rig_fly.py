@@ -14,6 +14,7 @@ from kit_templates import DARK, GREY, prim
 MOUNT = "FlyMount"
 LABEL = "AltitudeLabel"
 CLIMB_SPEED = 20  # units per second
+GUN_PITCH = (-35, 25)  # degrees below and above level the aircraft's gun can look
 TEXT = [0.93, 0.95, 0.86, 1]
 
 
@@ -42,6 +43,7 @@ def flight_of(desc, stage):
 def player(position, sky=None, desc=None, stage=None):
     flight = flight_of(desc, stage)
     vehicle = stage_hud.player([0, 0, 0], sky=sky)
+    pitch_range(vehicle)
     vehicle["children"] += [prim("Wings", "box", [0, 0.2, -0.4], [9.0, 0.15, 1.8], GREY),
                             prim("Tail", "box", [0, 0.9, -2.2], [0.15, 1.4, 0.9], GREY),
                             prim("Engine", "capsule", [0, -0.5, 0], [0.9, 1.8, 0.9], DARK, rot=[90, 0, 0]),
@@ -55,6 +57,15 @@ def player(position, sky=None, desc=None, stage=None):
                             "MaxAltMojaz": flight["ceiling"], "MinAltMojaz": flight["floor"],
                             "speedALT": CLIMB_SPEED}],
             "children": [vehicle]}, flight
+
+
+def pitch_range(tree):
+    """The gun's pitch is held to GUN_PITCH (under the wings it cannot look far down)."""
+    for c in tree.get("components", []):
+        if c["type"] == "MouseLook_Ov" and c.get("axes") == 2:
+            c["minimumY"], c["maximumY"] = GUN_PITCH
+    for child in tree.get("children", []):
+        pitch_range(child)
 
 
 def rerooted(value):
