@@ -52,7 +52,9 @@ def gunship():
            "components": [{"type": "HelicopterCode", "missile": {"template": HELI_BULLET}, "noise": 12,
                            "fireRate": 0.04, "ForceShoot": 10000, "enabled": False}],
            "children": [prim("Mount", "sphere", [0, 0, 0], [0.45, 0.45, 0.45], DARK),
-                        prim("Barrel", "cylinder", [0, 0, 0.6], [0.12, 0.6, 0.12], DARK, rot=[90, 0, 0])]}
+                        # Points at the player while the fight zone holds it.
+                        {"name": "Barrel", "components": [{"type": "charkheshLooleh"}], "children": [
+                            prim("Tube", "cylinder", [0, 0, 0.6], [0.12, 0.6, 0.12], DARK, rot=[90, 0, 0])]}]}
     # The point it circles stays where it is while the helicopter turns round it.
     centre = {"name": "OrbitCentre", "position": [30, 0, 0]}
     return heli("heliGunship", heli_body(GREY_HELI, [gun, centre]), [

@@ -15,7 +15,7 @@ import pathlib
 PLAYER = "ShooterTankPowerFire"
 PLAYER_TURRET = PLAYER + "/Turret"
 PLAYER_GUN = PLAYER_TURRET + "/Gun"
-PLAYER_CAMERA = PLAYER_GUN + "/Main Camera"
+PLAYER_CAMERA = PLAYER_GUN + "/Camera"
 KHEIBAR_RAIL = PLAYER_GUN + "/KheibarRail"
 GUN_ROUND = "projectiles/GunRound"
 ROCKET = "projectiles/Rocket"
@@ -89,7 +89,7 @@ def player(position, sky=None):
                                "components": [{"type": "MouseLook_Ov", "axes": 2, "sensitivityY": 3,
                                                "holdMouseButton": 1}],
                                "children": [
-                                   {"name": "Main Camera", "tag": "MainCamera",
+                                   {"name": "Camera", "tag": "MainCamera",
                                     "components": camera},
                                    {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
                                     "components": [{"type": "TankRocketLauncher_Ov"}]},

@@ -1,10 +1,9 @@
 #include "aircraft/FightZone.h"
 
 #include "aircraft/HelicopterCode.h"
+#include "armour/gun_animations.h"
 #include "engine/math.h"
-#include "engine/pending_link.h"
 #include "engine/world.h"
-#include "shared/pending_links.h"
 
 namespace aircraft {
 
@@ -39,9 +38,7 @@ void FightZone::enter_or_leave(const engine::SceneObject& player, HelicopterCode
 }
 
 void FightZone::aim_barrel(bool on) {
-    const engine::PendingLink& lookat = shared::pending::charkheshLooleh_lookat;
-    if (engine::Component* barrel = engine::pending_component_below(object(), lookat))
-        engine::pending_set(*barrel, lookat, engine::Value(on));
+    if (auto* barrel = object().get_component_in_children<armour::charkheshLooleh>(true)) barrel->lookat = on;
 }
 
 void FightZone::describe(engine::Describe<FightZone>& d) {

@@ -26,16 +26,6 @@ inline constexpr PendingLink ItemImpact_ImpactReceived{"ItemImpact", "ImpactRece
 inline constexpr PendingLink CharacterDamage_ApplyDamage{"CharacterDamage", "ApplyDamage", Kind::Operation, "platform/fps_kit/CharacterDamage"};
 inline constexpr PendingLink BreakableObject_ApplyDamage{"BreakableObject", "ApplyDamage", Kind::Operation, "platform/fps_kit/BreakableObject"};
 inline constexpr PendingLink MineExplosion_Detonate{"MineExplosion", "Detonate", Kind::Operation, "platform/fps_kit/MineExplosion"};
-// The enemy rocket launcher.
-inline constexpr PendingLink EnemyRocketLauncher_fireRate{"EnemyRocketLauncher", "fireRate", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_ForceShoot{"EnemyRocketLauncher", "ForceShoot", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_NumBullet{"EnemyRocketLauncher", "NumBullet", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_RagbarNumber{"EnemyRocketLauncher", "RagbarNumber", Kind::Field,
-                                                              "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_Start_fire{"EnemyRocketLauncher", "Start_fire", Kind::Operation,
-                                                            "armour/EnemyRocketLauncher"};
-// The barrel of a helicopter's gun that keeps pointing at the player.
-inline constexpr PendingLink charkheshLooleh_lookat{"charkheshLooleh", "lookat", Kind::Field, "armour/charkheshLooleh"};
 // Scud launch points and joystick drones.
 inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fire_missile", Kind::Operation,
                                                           "missiles/FireScudMissile"};
@@ -52,12 +42,6 @@ inline constexpr std::array all{
     &CharacterDamage_ApplyDamage,
     &BreakableObject_ApplyDamage,
     &MineExplosion_Detonate,
-    &EnemyRocketLauncher_fireRate,
-    &EnemyRocketLauncher_ForceShoot,
-    &EnemyRocketLauncher_NumBullet,
-    &EnemyRocketLauncher_RagbarNumber,
-    &EnemyRocketLauncher_Start_fire,
-    &charkheshLooleh_lookat,
     &FireScudMissile_Fire_missile,
     &GuidedMissileByJoyStick_HasBeenFree,
 };

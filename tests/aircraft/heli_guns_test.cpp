@@ -5,6 +5,7 @@
 #include "aircraft/HeliRocketLauncher.h"
 #include "aircraft/HelicopterCode.h"
 #include "aircraft_fixture.h"
+#include "armour/gun_animations.h"
 #include "engine/math.h"
 
 namespace aircraft::test {
@@ -65,7 +66,9 @@ TEST_F(HeliGuns, FightZoneOrdersOneVolleyEveryFireRateTimeOnlyInRange) {
     auto& zone = world.add<FightZone>(heli);  // above its gun: it runs first
     zone.distance_for_fight = 200;
     HelicopterCode& gun = gun_on(heli);
+    auto& barrel = world.add<armour::charkheshLooleh>(world.create("Barrel", &gun.object()));
     std::vector<double> shots = shots_over(3, "Round");
+    EXPECT_TRUE(barrel.lookat);
     EXPECT_GE(shots.size(), 5u);
     EXPECT_LE(shots.size(), 6u);
     for (size_t i = 1; i < shots.size(); ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 0.5, 0.02);
@@ -75,6 +78,7 @@ TEST_F(HeliGuns, FightZoneOrdersOneVolleyEveryFireRateTimeOnlyInRange) {
     EXPECT_TRUE(shots_over(2, "Round").empty());
     EXPECT_FALSE(gun.enabled());
     EXPECT_FALSE(zone.fire);
+    EXPECT_FALSE(barrel.lookat);
 }
 
 TEST_F(HeliGuns, FightZoneWithoutVehicleOrGunSkipsOnlyThatStep) {

@@ -54,6 +54,10 @@ void Animator::load() {
 
 void Animator::on_start() { load(); }
 
+void Animator::on_enable() {
+    if (controller_) enter(controller_->default_state, 0);  // the first switch-on loads in on_start
+}
+
 const std::string& Animator::current_state() const {
     static const std::string none;
     return controller_ ? controller_->states[state_].name : none;

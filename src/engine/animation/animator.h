@@ -34,6 +34,9 @@ public:
     float normalized_time() const;
 
     void on_start();
+    // Switched on again (component or object), it starts over from the default state;
+    // the parameters keep their values.
+    void on_enable();
     void advance(float dt);  // the animation phase
 
     static void describe(Describe<Animator>& d) {
