@@ -87,7 +87,7 @@ def projectiles():
               "components": [{"type": "Rigidbody", "use_gravity": False},
                              {"type": "PlayerDamage", "Damage": 2, "NearDistance": 3},
                              {"type": "DestroyInTime", "DestroyTime": 3}],
-              "children": [prim("Tracer", "capsule", [0, 0, 0], [0.18, 1.2, 0.18], TRACER, rot=[90, 0, 0],
+              "children": [prim("Tracer", "capsule", [0, 0, 0], [0.3, 2.4, 0.3], TRACER, rot=[90, 0, 0],
                                  material="unlit")]}
     return {
         HELI_BULLET: bullet,

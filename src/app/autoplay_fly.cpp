@@ -69,14 +69,14 @@ void FlyAutoplay::before_frame() {
         pressed_ = want;
         blocked_ = 0;
         next_press_ = now + kPressEvery;
-        ++presses_;
+        ++(want > 0 ? climbs_ : descents_);
     }
     aim_.before_frame();
 }
 
 void FlyAutoplay::print_outcome() const {
     aim_.print_outcome();
-    std::printf("altitude presses: %d\n", presses_);
+    std::printf("altitude presses: %d climb, %d descend\n", climbs_, descents_);
 }
 
 }  // namespace app

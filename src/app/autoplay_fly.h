@@ -35,7 +35,7 @@ private:
     int pressed_ = 0;        // the last button pressed: +1 climb, -1 descend
     int blocked_ = 0;        // a direction that did not move after its press (a limit)
     double next_press_ = 0;  // game seconds; a press shows in the motion before the next
-    int presses_ = 0;
+    int climbs_ = 0, descents_ = 0;  // presses of each button
 };
 
 }  // namespace app
