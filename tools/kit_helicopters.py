@@ -7,7 +7,8 @@
   "Borjak" under it turns toward "MySangar" and fires its volley of rockets at the player.
 - air/RouteHeli: flies a route and shoots when the stage's fire commander orders it.
 Every helicopter's name begins with "heli" (the player's launchers hand a missile fired at
-one to its anti-missile gun).
+one to its anti-missile gun). The radar's icons go by its own six name prefixes, none of them
+"heli", so these draw no radar icon; the off-screen arrows and the lock find them by their tag.
 
 templates() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
 """
