@@ -9,9 +9,17 @@ namespace aircraft {
 
 void FightZone::on_start() { shootertank = engine::Ref<engine::SceneObject>(world().find("ShooterTankPowerFire")); }
 
+// The first gun on the helicopter or below it; it may be switched off.
+HelicopterCode* FightZone::gun() {
+    if (!gun_) {
+        gun_ = object().get_component_in_children<HelicopterCode>(true);
+        barrel_ = object().get_component_in_children<armour::charkheshLooleh>(true);
+    }
+    return gun_.get();
+}
+
 void FightZone::on_frame() {
-    // The gun may be switched off: look for it among inactive components too.
-    HelicopterCode* gun = object().get_component_in_children<HelicopterCode>(true);
+    HelicopterCode* gun = this->gun();
     if (const engine::SceneObject* player = shootertank.get()) enter_or_leave(*player, gun);
     ti += world().time().delta();
     if (!gun) return;
@@ -28,17 +36,13 @@ void FightZone::enter_or_leave(const engine::SceneObject& player, HelicopterCode
     dis = engine::distance(transform().position(), player.transform().position());
     const bool in_zone = dis <= static_cast<float>(distance_for_fight);
     if (gun) gun->set_enabled(in_zone);
-    aim_barrel(in_zone);
+    if (armour::charkheshLooleh* barrel = barrel_.get()) barrel->lookat = in_zone;
     if (in_zone && start_zero) {
         ti = 0;
         start_zero = false;
     }
     if (!in_zone) start_zero = true;
     fire = in_zone;
-}
-
-void FightZone::aim_barrel(bool on) {
-    if (auto* barrel = object().get_component_in_children<armour::charkheshLooleh>(true)) barrel->lookat = on;
 }
 
 void FightZone::describe(engine::Describe<FightZone>& d) {

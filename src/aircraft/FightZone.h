@@ -4,6 +4,10 @@
 // `fire_rate_time` seconds; outside it the gun rests. It sits on the helicopter, above its gun.
 #include "engine/describe.h"
 
+namespace armour {
+class charkheshLooleh;
+}
+
 namespace aircraft {
 
 class HelicopterCode;
@@ -24,7 +28,9 @@ public:
 
 private:
     void enter_or_leave(const engine::SceneObject& player, HelicopterCode* gun);
-    void aim_barrel(bool on);
+    HelicopterCode* gun();
+    engine::Ref<HelicopterCode> gun_;                 // looked for again while there is none
+    engine::Ref<armour::charkheshLooleh> barrel_;     // found with the gun
 };
 
 }  // namespace aircraft

@@ -155,10 +155,11 @@ TEST_F(RocketHeli, WithoutTurretOrTemplateOnlyThoseStepsAreSkipped) {
     EXPECT_EQ(launcher->RagbarNumber, 0);
 
     world.remove(*turret);
+    world.remove(world.object("MySangar"));
     world.step();
     launcher->MohematIndex = 0;
     launcher->RagbarNumber = 2;
-    launcher->Start_fire();  // rockets leave from the helicopter itself
+    launcher->Start_fire();  // nothing turns; the rockets leave from the helicopter itself
     const std::vector<double> shots = shots_over(2, "HeliRocket");
     EXPECT_EQ(shots.size(), 2u);
 }

@@ -59,6 +59,14 @@ TEST_F(Climb, ClimbWhileDescendingReversesAtOnceAndTheFloorStopsTheDescent) {
     EXPECT_FALSE(climb->god);
 }
 
+TEST_F(Climb, WithoutTheLabelTheVehicleStillClimbs) {
+    climb->txt = {};
+    vehicle->transform().set_position({0, 200, 0});
+    climb->UP_Altitude();
+    world.step(60);
+    EXPECT_NEAR(height(), 220, 0.01f);
+}
+
 TEST_F(Climb, WithoutTheVehicleNothingMoves) {
     world.remove(*vehicle);
     world.step();
