@@ -18,7 +18,8 @@ void HelicopterRandomShooter::order() {
     world().find_components(movers_);
     if (movers_.empty()) return;
     ++ctr;
-    vehicles::heliPathArray& heli = *movers_[static_cast<size_t>(world().random().range(0, static_cast<int>(movers_.size())))];
+    const int pick = world().random().range(0, static_cast<int>(movers_.size()));
+    vehicles::heliPathArray& heli = *movers_[static_cast<size_t>(pick)];
     const bool at_player = ctr == shootToPlayerEvery;
     if (at_player) ctr = 0;
     // Two shots at once would each restore the helicopter's speed under the other.

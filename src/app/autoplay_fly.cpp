@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "controls/MouseLook_Ov.h"
 #include "engine/math.h"
@@ -12,9 +13,9 @@ namespace app {
 
 namespace {
 
-constexpr double kPressEvery = 0.4;       // seconds: time for a press to show in the motion
-constexpr float kStillUnits = 1e-4f;      // height change of a frame that counts as none
-constexpr float kMarginDegrees = 2;       // inside the range, so the target stays in it a while
+constexpr double kPressEvery = 0.4;   // seconds: time for a press to show in the motion
+constexpr float kStillUnits = 1e-4f;  // height change of a frame that counts as none
+constexpr float kMarginDegrees = 2;   // inside the range, so the target stays in it a while
 
 engine::Button* button_named(engine::World& w, const char* name) {
     engine::SceneObject* o = w.find(name);
@@ -60,7 +61,8 @@ void FlyAutoplay::watch_motion() {
 void FlyAutoplay::before_frame() {
     watch_motion();
     const double now = world_.time().time();
-    if (now >= next_press_ && pressed_ != 0 && motion_ != pressed_) blocked_ = pressed_;  // it would not go further
+    // A press that has had its time and moves nothing met a limit: not that way again for now.
+    if (now >= next_press_ && pressed_ != 0 && motion_ != pressed_) blocked_ = pressed_;
     const int want = wanted_motion();
     engine::Button* button = want > 0 ? up_.get() : want < 0 ? down_.get() : nullptr;
     if (button && motion_ != want && want != blocked_ && now >= next_press_ && aim_.decided_at() < 0 &&
