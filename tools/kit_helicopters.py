@@ -93,7 +93,7 @@ def projectiles():
     return {
         HELI_BULLET: bullet,
         HELI_ROCKET: projectile("HeliRocket", "EnemyMissile", "capsule", [0.25, 0.7, 0.25], [0.75, 0.7, 0.6, 1], 0.35,
-                                [{"type": "PlayerDamage", "Damage": 20, "NearDistance": 8,
+                                [{"type": "PlayerDamage", "Damage": 12, "NearDistance": 8,
                                   "missile_explosion_effect": {"template": BLAST}}, *ENEMY_SHOT_SOUNDS,
                                  {"type": "DestroyInTime", "DestroyTime": 8}], rot=[90, 0, 0]),
         # The anti-missile gun's round: a tracer that knocks a missile down on contact.
@@ -106,6 +106,6 @@ def projectiles():
 
 def templates():
     return {**projectiles(), "air/Gunship": gunship(), "air/RocketHeli": rocket_heli(), "air/RouteHeli": route_heli(),
-            # One a stage: orders the route helicopters' shots (placed as a building).
+            # One a stage (its "commanders"): orders the route helicopters' shots.
             "air/FireCommander": {"name": "HeliFireCommander", "components": [
                 {"type": "HelicopterRandomShooter", "shootInterval": 4, "shootToPlayerEvery": 5}]}}

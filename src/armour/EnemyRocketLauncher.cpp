@@ -23,7 +23,6 @@ void EnemyRocketLauncher::on_create() {
             borjakRotation = child->transform().local_rotation();
             break;
         }
-    mover_ = engine::Ref<vehicles::MoveToWaypoint>(get_component<vehicles::MoveToWaypoint>());
 }
 
 engine::SceneObject* EnemyRocketLauncher::round(int index) const {
@@ -57,7 +56,7 @@ bool EnemyRocketLauncher::command(int index, const Order& order) {
 }
 
 void EnemyRocketLauncher::allow_move(bool allowed) {
-    if (vehicles::MoveToWaypoint* m = mover_.get()) m->Allow_Move = allowed;
+    if (auto* m = get_component<vehicles::MoveToWaypoint>()) m->Allow_Move = allowed;
 }
 
 engine::Vec3 EnemyRocketLauncher::muzzle() const {

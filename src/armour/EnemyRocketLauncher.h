@@ -6,10 +6,6 @@
 #include "engine/audio/clip_field.h"
 #include "engine/describe.h"
 
-namespace vehicles {
-class MoveToWaypoint;
-}
-
 namespace armour {
 
 class EnemyRocketLauncher : public engine::Component {
@@ -70,7 +66,6 @@ private:
     void Shoot();
     void allow_move(bool allowed);
     engine::Vec3 muzzle() const;
-    engine::Ref<vehicles::MoveToWaypoint> mover_;
 };
 
 }  // namespace armour
