@@ -122,7 +122,9 @@ def hud_test_scene():
                for i, x in enumerate([-60, -30, 0, 30, 60])]
     ground = _prim("Ground", "plane", [0, 0, 0], [400, 1, 400], [0.42, 0.46, 0.3, 1])
     sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]}
-    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, player([0, 0.6, 0]), *enemies, *bunkers]}
+    fps = {"name": "FrameRate", "components": [{"type": "FPS_GUI"}]}  # a test scene shows its frame rate
+    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, player([0, 0.6, 0]), *enemies, *bunkers,
+                                            fps]}
 
 
 if __name__ == "__main__":

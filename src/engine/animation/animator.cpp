@@ -74,6 +74,11 @@ float Animator::normalized_time() const {
     return static_cast<float>(std::clamp(normalized(state_time_), -max, max));
 }
 
+float Animator::current_state_length() const {
+    if (!controller_ || state_ >= controller_->states.size() || !controller_->states[state_].clip) return 0;
+    return static_cast<float>(controller_->states[state_].clip->length);
+}
+
 void Animator::enter(size_t state, float fade_seconds) {
     state_ = state;
     state_time_ = previous_time_ = 0;

@@ -32,6 +32,8 @@ public:
     bool is_in_state(std::string_view name) const { return current_state() == name; }
     // Time in the current state in lengths of its clip (1.5 is halfway through a second loop).
     float normalized_time() const;
+    // Seconds in one play of the current state's clip; 0 before the controller loads.
+    float current_state_length() const;
 
     void on_start();
     // Switched on again (component or object), it starts over from the default state;
