@@ -1,5 +1,5 @@
 // The mountains stage flown by the fly mode of the autoplay, started straight into it on a
-// fresh store (a first-run player's stock): it climbs and descends on the buttons to bring
+// fresh store (a first-run player's stock): it climbs or descends on the buttons to bring
 // its targets into the gun's range, and wins past the last ten.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace app::test {
 namespace {
 
-TEST(FlyAutoplay, WinsTheMountainsStageStartedDirectlyClimbingAndDescendingOnTheButtons) {
+TEST(FlyAutoplay, WinsTheMountainsStageStartedDirectlyPressingTheAltitudeButtons) {
     TempDir data("fly-autoplay");
     const std::string dir = " --data-dir " + data.path.string();
     run_separ("--headless --scene StageBuy --frames 2" + dir);  // the first visit fills the stock
@@ -24,8 +24,7 @@ TEST(FlyAutoplay, WinsTheMountainsStageStartedDirectlyClimbingAndDescendingOnThe
     const size_t p = r.out.find("altitude presses: ");
     ASSERT_NE(p, std::string::npos) << r.out;
     ASSERT_EQ(std::sscanf(r.out.c_str() + p, "altitude presses: %d climb, %d descend", &climbs, &descents), 2);
-    EXPECT_GE(climbs, 1);
-    EXPECT_GE(descents, 1);
+    EXPECT_GE(climbs + descents, 1);  // which ones depends on where its targets fly
     EXPECT_NE(r.out.find("scene: StageBuy"), std::string::npos) << r.out;
 }
 

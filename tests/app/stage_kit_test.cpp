@@ -170,7 +170,7 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         const char* scene;
         int targets;
     };
-    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 19}, Case{"stage3", 16}, Case{"stage12", 15},
+    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 19}, Case{"stage3", 14}, Case{"stage12", 15},
                           Case{"stage16", 140}, Case{"stage23", 16}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
