@@ -99,7 +99,7 @@ def frame(instance, flight):
             button("Btn_Down_Altitude", "Down_Altitude", "پایین", 80),
             {"name": LABEL, "components": [
                 {"type": "RectTransform", "anchor_min": [1, 0], "anchor_max": [1, 0], "anchored_position": [-332, 290],
-                 "size_delta": [112, 40]},
+                 "size_delta": [150, 40]},
                 {"type": "Text", "text": altitude_text(flight["height"]), "font_size": 26, "color": TEXT,
                  "alignment": 4}]}]
     return instance
