@@ -383,6 +383,7 @@ def structures():
 
 
 def templates():
-    import kit_jets  # it builds on the helpers above
+    import kit_helicopters  # they build on the helpers above
+    import kit_jets
     return {**effects(), **projectiles(), **units(), **structures(),
-            **kit_armour.templates(), **kit_jets.jets(), **kit_drive.templates()}
+            **kit_armour.templates(), **kit_jets.jets(), **kit_helicopters.templates(), **kit_drive.templates()}

@@ -4,8 +4,8 @@ volume (`Targets_Dest`); a view root rides on it (`CameraFollowWithTag`, no offs
 target), takes its heading (`FollowRotate`), and carries the joystick's turret and gun with
 the "Camera" and the launchers.
 
-player(position, sky) is the rig; fit_frame(frame) points the stage frame at it and adds the
-drive pad. Both are registered in tools/build_stages.py.
+player(...) is the rig; frame(...) points the stage frame at it and adds the drive pad. Both
+are registered in tools/build_stages.py.
 """
 import kit_drive
 import stage_hud
@@ -18,7 +18,8 @@ CAMERA = GUN + "/Camera"
 SPEED, TURN = 10, 45  # units a second forward or back, degrees a second turning
 
 
-def player(position, sky=None):
+def player(position, sky, desc, stage):
+    """The hull and the view root (two trees: the view is turned as the hull is, not with it)."""
     camera = [{"type": "Camera", "field_of_view": 60, "clear_flags": "skybox"}, {"type": "AudioListener"}]
     if sky is not None:
         camera.append({"type": "DynamicSky", **sky})
@@ -48,7 +49,7 @@ def player(position, sky=None):
                      "components": [{"type": "TankRocketLauncher_Ov"}]},
                     {"name": "KheibarRail", "position": [0, 0, 2],
                      "components": [{"type": "KheibarShooter", "Missile": {"template": stage_hud.KHEIBAR}}]}]}]}]}
-    return [hull, view]
+    return [hull, view], None
 
 
 def repoint(value):
@@ -64,9 +65,10 @@ def repoint(value):
     return value
 
 
-def fit_frame(frame):
+def frame(frame, info=None):
     """The stage frame's camera, joystick and launcher paths on this rig, and the drive pad among
     the fire buttons (it goes off with them when the stage ends)."""
     frame["overrides"] = repoint(frame["overrides"])
     frame["overrides"].setdefault(stage_hud.BUTTONS, {}).setdefault("children", []).append(
         kit_drive.drive_pad(stage_hud.PLAYER))
+    return frame
