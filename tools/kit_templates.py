@@ -296,4 +296,5 @@ def structures():
 
 
 def templates():
-    return {**effects(), **projectiles(), **units(), **structures()}
+    import kit_infantry  # imports this module's helpers
+    return {**effects(), **projectiles(), **units(), **structures(), **kit_infantry.infantry()}

@@ -13,6 +13,11 @@ namespace infantry {
 void CameraKick::on_create() {
     myTransform = object().ref();
     level_start_ = world().time().time();
+}
+
+// The player's pieces are looked up once its fields are set (a copy's fields come after
+// its creation).
+void CameraKick::on_start() {
     if (engine::Camera* cam = engine::Camera::main(world())) mainCameraTransform = cam->object().ref();
     if (engine::SceneObject* p = playerObj.get()) {
         playerObjTransform = p->ref();

@@ -49,6 +49,7 @@ public:
     float strafeRollAmt = 0;
 
     void on_create();
+    void on_start();
     void on_late_frame();
 
     static void describe(engine::Describe<CameraKick>& d);

@@ -1,0 +1,121 @@
+"""The templates of the stages fought on foot, under assets/templates/<kind>/: the player's
+body and camera rig, the enemy soldier and its dead body, the bullets of both sides, their
+dust, and the health pickup, mine and crate. Models are trees of primitives.
+
+infantry() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
+"""
+from kit_templates import DARK, GREY, OLIVE, SAND, particles, prim
+
+PLAYER_LAYER = 11
+SOLDIER_LAYER = 13
+BREAKABLE_LAYER = 19
+IGNORE_RAYCAST = 2  # bullets: the kit traces their paths, no ray should meet them
+SKIN = [0.78, 0.6, 0.45, 1]
+KHAKI = [0.5, 0.45, 0.3, 1]
+DUST = "effects/Dust"
+FOOT_BULLET = "projectiles/FootBullet"
+SOLDIER_BULLET = "projectiles/SoldierBullet"
+DEAD_SOLDIER = "infantry/DeadSoldier"
+SOLDIER_CLIPS = ["idle", "walk", "run", "shoot"]
+
+
+def bullet(name, tag, tint, extra):
+    return {"name": name, "tag": tag, "layer": IGNORE_RAYCAST,
+            "components": [{"type": "Rigidbody", "use_gravity": False, "collision_detection": 1, "mass": 0.02},
+                           {"type": "SphereCollider", "radius": 0.05},
+                           {"type": "Bullet", "dustEffectPrefab": {"template": DUST}}, *extra],
+            "children": [prim("Tracer", "capsule", [0, 0, 0], [0.05, 0.35, 0.05], tint, rot=[90, 0, 0])]}
+
+
+def soldier_model(tint):
+    """Pivot at the hips: legs swing under it, the right arm holds the gun."""
+    return [prim("Body", "box", [0, 0.45, 0], [0.6, 0.9, 0.35], tint),
+            prim("Head", "sphere", [0, 1.1, 0], [0.32, 0.32, 0.32], SKIN),
+            prim("Helmet", "sphere", [0, 1.2, 0], [0.36, 0.2, 0.38], DARK),
+            {"name": "LegL", "position": [-0.16, 0, 0], "children": [
+                prim("Leg", "box", [0, -0.45, 0], [0.22, 0.9, 0.25], KHAKI)]},
+            {"name": "LegR", "position": [0.16, 0, 0], "children": [
+                prim("Leg", "box", [0, -0.45, 0], [0.22, 0.9, 0.25], KHAKI)]},
+            {"name": "ArmR", "position": [0.38, 0.8, 0], "children": [
+                prim("Arm", "box", [0, -0.25, 0.1], [0.16, 0.55, 0.16], tint),
+                {"name": "Gun", "position": [0, -0.45, 0.45],
+                 "components": [{"type": "NPCWeapon", "bulletPrefab": {"template": SOLDIER_BULLET}, "burstShots": 3,
+                                 "fireRate": 0.12, "inaccuracy": 0.6, "bulletSpeed": 90, "damage": 4,
+                                 "fireSound": "gunshot"}],
+                 "children": [prim("Barrel", "cylinder", [0, 0, 0.1], [0.08, 0.35, 0.08], DARK, rot=[90, 0, 0])]}]}]
+
+
+def soldier():
+    """An enemy soldier: stands watch or patrols (its stage sets `waygo`), seen by the success
+    watcher as a target through its bar, which shows the kit's hit points."""
+    return {"name": "Soldier", "tag": "Soldier", "layer": SOLDIER_LAYER, "position": [0, 1, 0],
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 0, 0]},
+                           {"type": "Animation", "clips": SOLDIER_CLIPS, "clip": "idle", "play_automatically": False},
+                           {"type": "AI", "doPatrol": False},
+                           {"type": "CharacterDamage", "hitPoints": 60, "maxHitPoints": 60,
+                            "deadBody": {"template": DEAD_SOLDIER}, "dieSound": "hit_brick"},
+                           {"type": "LifeBar", "name": "سرباز"}],
+            "children": soldier_model(OLIVE)}
+
+
+def dead_soldier():
+    return {"name": "DeadSoldier", "components": [{"type": "DestroyInTime", "DestroyTime": 20}],
+            "children": [{"name": "Lying", "position": [0, -0.85, 0], "rotation": [-90, 0, 0],
+                          "children": soldier_model([0.3, 0.33, 0.2, 1])[:3]}]}
+
+
+def player_body():
+    """The player on foot: the kit's walker, gun and hit points on a capsule; the camera rig
+    (infantry/FootRig) follows it. The stage points the iron sights at the rig's gun."""
+    return {"name": "ShooterTankPowerFire", "tag": "Player", "layer": PLAYER_LAYER,
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2},
+                           {"type": "PlayerHitPoints"},
+                           {"type": "FPSWalker"},
+                           {"type": "IronSights"},
+                           {"type": "WorldRecenter"},
+                           {"type": "PlayerWeapon", "bulletPrefab": {"template": FOOT_BULLET}, "fireSound": "gunshot",
+                            "reloadSound": "ui_click"}]}
+
+
+def rig():
+    """The camera rig: CameraKick follows the body; the main camera at its origin carries
+    the gun model. The input component lives here too. The stage names the player's body."""
+    return {"name": "FootRig",
+            "components": [{"type": "CameraKick", "dampOriginY": 0.7},
+                           {"type": "InputControl"}],
+            "children": [{"name": "Camera", "tag": "MainCamera",
+                          "components": [{"type": "Camera", "field_of_view": 60, "near_clip": 0.05,
+                                          "clear_flags": "skybox"}, {"type": "AudioListener"}],
+                          "children": [{"name": "Gun", "position": [0.25, -0.25, 0.5], "children": [
+                              prim("Stock", "box", [0, 0, -0.15], [0.07, 0.12, 0.35], DARK),
+                              prim("Barrel", "cylinder", [0, 0.02, 0.25], [0.04, 0.25, 0.04], GREY, rot=[90, 0, 0]),
+                              prim("Magazine", "box", [0, -0.1, 0.02], [0.05, 0.16, 0.08], DARK)]}]}]}
+
+
+def infantry():
+    return {
+        FOOT_BULLET: bullet("FootBullet", "Bullet", [1, 0.9, 0.5, 1],
+                            [{"type": "DamageHealth"}, {"type": "BulletCounter"}, {"type": "KitBullet", "damage": 25}]),
+        SOLDIER_BULLET: bullet("SoldierBullet", "bullet", [1, 0.6, 0.3, 1], [{"type": "KitBullet", "damage": 4}]),
+        DUST: {"name": "Dust", "components": [particles(SAND, 12, 0.6, 1.5, 0.25, material="particle_alpha", radius=0.05),
+                                              {"type": "DestroyInTime", "DestroyTime": 1.5}]},
+        "infantry/Soldier": soldier(),
+        DEAD_SOLDIER: dead_soldier(),
+        "infantry/FootPlayer": player_body(),
+        "infantry/FootRig": rig(),
+        "infantry/HealthPickup": {"name": "HealthPickup",
+                                  "components": [{"type": "HealthPickup", "healthToAdd": 40, "pickupSound": "coin"},
+                                                 {"type": "BoxCollider", "size": [0.8, 0.5, 0.6]}],
+                                  "children": [prim("Case", "box", [0, 0, 0], [0.8, 0.5, 0.6], [0.9, 0.9, 0.88, 1]),
+                                               prim("CrossA", "box", [0, 0.26, 0], [0.5, 0.02, 0.14], [0.8, 0.1, 0.1, 1]),
+                                               prim("CrossB", "box", [0, 0.26, 0], [0.14, 0.02, 0.5], [0.8, 0.1, 0.1, 1])]},
+        "infantry/Mine": {"name": "Mine", "layer": BREAKABLE_LAYER,
+                          "components": [{"type": "MineExplosion", "explosionEffect": {"template": "effects/Blast"},
+                                          "explosionSound": "explosion"},
+                                         {"type": "BoxCollider", "size": [1.2, 0.6, 1.2], "is_trigger": True}],
+                          "children": [prim("Plate", "cylinder", [0, -0.25, 0], [0.6, 0.05, 0.6], DARK)]},
+        "infantry/Crate": {"name": "Crate", "layer": BREAKABLE_LAYER,
+                           "components": [{"type": "BreakableObject", "hitPoints": 60, "breakSound": "hit_brick"},
+                                          {"type": "BoxCollider", "size": [1.4, 1.4, 1.4]}],
+                           "children": [prim("Box", "box", [0, 0, 0], [1.4, 1.4, 1.4], [0.55, 0.4, 0.22, 1])]},
+    }
