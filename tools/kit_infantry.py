@@ -96,7 +96,7 @@ def infantry():
     return {
         FOOT_BULLET: bullet("FootBullet", "Bullet", [1, 0.9, 0.5, 1],
                             [{"type": "DamageHealth"}, {"type": "BulletCounter"}, {"type": "KitBullet", "damage": 25}]),
-        SOLDIER_BULLET: bullet("SoldierBullet", "bullet", [1, 0.6, 0.3, 1], [{"type": "KitBullet", "damage": 4}]),
+        SOLDIER_BULLET: bullet("SoldierBullet", "bullet", [1, 0.6, 0.3, 1], [{"type": "KitBullet", "damage": 4}, {"type": "Collision1"}]),
         DUST: {"name": "Dust", "components": [particles(SAND, 12, 0.6, 1.5, 0.25, material="particle_alpha", radius=0.05),
                                               {"type": "DestroyInTime", "DestroyTime": 1.5}]},
         "infantry/Soldier": soldier(),

@@ -1,7 +1,8 @@
 #pragma once
-// On the kit's bullets: every physics step the bullet's path since the last one is traced;
+// On the kit's bullets: every physics step the path the bullet is about to fly is traced;
 // the first thing on it that is not on the shooter's layer is hurt by its layer (the player,
-// soldiers, breakables, barrels and mines, loose items) and the bullet goes. The trace, not
+// soldiers, breakables, barrels and mines, loose items) and the bullet goes; anything else
+// is left to the bullet's contact. The trace, not
 // the contact, decides: a bullet crosses a character's capsule within one step. Unspent,
 // it goes after `lifeTime`.
 #include "engine/describe.h"
@@ -20,10 +21,6 @@ public:
     void on_physics_step();
 
     static void describe(engine::Describe<KitBullet>& d);
-
-private:
-    engine::Vec3 last_{0, 0, 0};
-    bool traced_ = false;
 };
 
 }  // namespace platform
