@@ -17,6 +17,7 @@ import pathlib
 import sys
 
 import kit_templates
+import rig_foot
 import stage_hud
 import stage_tutorial
 from stage_terrain import Ground, hash01
@@ -44,7 +45,9 @@ TIMES = {
 PLAYER_KINDS = {"launcher position", "shore battery", "ship's battery", "drone operator", "on foot", "vehicle",
                 "aircraft", "long-range launcher"}
 # The rig of each kind the builder can make today: position on the ground, the sky -> the player's tree.
-PLAYER_RIGS = {"launcher position": stage_hud.player}
+PLAYER_RIGS = {"launcher position": stage_hud.player, "on foot": rig_foot.player}
+# The stage frame of each kind whose controls differ from the launcher position's.
+PLAYER_FRAMES = {"on foot": rig_foot.frame_instance}
 SEA_TEMPLATE = "environment/Sea"
 
 
@@ -260,8 +263,9 @@ class StageBuilder:
         for i, b in enumerate(armed):
             if b not in stage_hud.UNARMED:
                 self.d.sub("armed", armed).fail(f"'{b}' is not a button a stage arms ({', '.join(stage_hud.UNARMED)})", i)
-        self.objects.insert(0, stage_hud.frame_instance(next_level=self.d.get("next", "StageBuy"), armed=armed,
-                                                        radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25)))
+        frame = PLAYER_FRAMES.get(kind, stage_hud.frame_instance)
+        self.objects.insert(0, frame(next_level=self.d.get("next", "StageBuy"), armed=armed,
+                                     radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25)))
         self.objects.append(PLAYER_RIGS[kind]([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky))
 
     def buildings(self):

@@ -49,7 +49,8 @@ def soldier():
     """An enemy soldier: stands watch or patrols (its stage sets `waygo`), seen by the success
     watcher as a target through its bar, which shows the kit's hit points."""
     return {"name": "Soldier", "tag": "Soldier", "layer": SOLDIER_LAYER, "position": [0, 1, 0],
-            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 0, 0]},
+            # The capsule's foot is a little above the pivot's ground (placed 1 above it).
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 0.05, 0]},
                            {"type": "Animation", "clips": SOLDIER_CLIPS, "clip": "idle", "play_automatically": False},
                            {"type": "AI", "doPatrol": False},
                            {"type": "CharacterDamage", "hitPoints": 60, "maxHitPoints": 60,
@@ -86,7 +87,7 @@ def rig():
             "children": [{"name": "Camera", "tag": "MainCamera",
                           "components": [{"type": "Camera", "field_of_view": 60, "near_clip": 0.05,
                                           "clear_flags": "skybox"}, {"type": "AudioListener"}],
-                          "children": [{"name": "Gun", "position": [0.25, -0.25, 0.5], "children": [
+                          "children": [{"name": "Gun", "position": [0.2, -0.2, 0.45], "scale": [0.5, 0.5, 0.5], "children": [
                               prim("Stock", "box", [0, 0, -0.15], [0.07, 0.12, 0.35], DARK),
                               prim("Barrel", "cylinder", [0, 0.02, 0.25], [0.04, 0.25, 0.04], GREY, rot=[90, 0, 0]),
                               prim("Magazine", "box", [0, -0.1, 0.02], [0.05, 0.16, 0.08], DARK)]}]}]}
@@ -114,6 +115,13 @@ def infantry():
                                           "explosionSound": "explosion"},
                                          {"type": "BoxCollider", "size": [1.2, 0.6, 1.2], "is_trigger": True}],
                           "children": [prim("Plate", "cylinder", [0, -0.25, 0], [0.6, 0.05, 0.6], DARK)]},
+        # A compound wall: blocks soldiers' sight (layer 10); bullets dent and dust it.
+        "infantry/Wall": {"name": "Wall", "tag": "Building", "layer": 10,
+                          "components": [{"type": "BoxCollider", "size": [8, 3, 0.5], "center": [0, 1.5, 0]}],
+                          "children": [prim("Block", "box", [0, 1.5, 0], [8, 3, 0.5], [0.68, 0.64, 0.56, 1]),
+                                       prim("Cap", "box", [0, 3.05, 0], [8.1, 0.1, 0.6], [0.5, 0.48, 0.44, 1])]},
+        # Where a patrol goes: soldiers' `waygo`.
+        "infantry/Waypoint": {"name": "Waypoint", "components": [{"type": "WaypointForSoldier"}]},
         "infantry/Crate": {"name": "Crate", "layer": BREAKABLE_LAYER,
                            "components": [{"type": "BreakableObject", "hitPoints": 60, "breakSound": "hit_brick"},
                                           {"type": "BoxCollider", "size": [1.4, 1.4, 1.4]}],
