@@ -217,6 +217,8 @@ class StageBuilder:
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.
         components += [{"type": "TerrainCollider"}, {"type": "TerrainModifier"}, {"type": "DestroyTerrain"}]
+        if (self.d.get("player") or {}).get("kind") == "on foot":  # the on-foot autoplay walks a navigation mesh
+            components += [{"type": "NavMeshStatic"}, {"type": "NavMeshSurface", "agent_radius": 0.5}]
         self.objects.append({"name": "Terrain", "position": [t.data["corner"][0], 0, t.data["corner"][1]],
                              "components": components})
         if t.get("sea"):
