@@ -367,6 +367,17 @@ class StageBuilder:
         """0..1, the same for the same group seed, instance and axis."""
         return hash01(i, axis, g.get("seed", 1))
 
+    def links(self):
+        """The ways up for the on-foot autoplay (it reads them from the description): checked
+        here, nothing built."""
+        for link in self.d.items("links"):
+            link.keys(["kind", "from", "to", "height"])
+            if link.get("kind") not in ("elevator", "platform", "ledge"):
+                link.fail("expected elevator, platform or ledge", "kind")
+            for end in ("from", "to"):
+                x, z = link.get(end)
+                self.on_ground(link, x, z, end)
+
     def countdown(self):
         seconds = self.d.get("countdown")
         if seconds is None:
@@ -389,11 +400,13 @@ class StageBuilder:
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial"])
+                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial",
+                     "links"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
         self.player()
+        self.links()
         self.draw_roads()
         self.buildings()
         for g in self.d.items("targets"):

@@ -93,6 +93,53 @@ def rig():
                               prim("Magazine", "box", [0, -0.1, 0.02], [0.05, 0.16, 0.08], DARK)]}]}]}
 
 
+STEEL = [0.45, 0.48, 0.52, 1]
+HAZARD = [0.85, 0.7, 0.1, 1]
+
+
+def elevator():
+    """A lift between the ground and the catwalks (6 up) at `speed` 0.05 (3 units/s); the
+    volume under its car crushes whoever stands beneath when it comes down."""
+    return {"name": "Elevator", "children": [
+        {"name": "Car", "position": [0, 6, 0],
+         "components": [{"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+                        {"type": "BoxCollider", "size": [3, 0.5, 3], "center": [0, -0.25, 0]},
+                        {"type": "MovingElevator", "pointB": "Bottom", "speed": 0.05}],
+         "children": [prim("Floor", "box", [0, -0.25, 0], [3, 0.5, 3], HAZARD),
+                      {"name": "Crush", "position": [0, -1.1, 0],
+                       "components": [{"type": "BoxCollider", "size": [2.8, 1.2, 2.8], "is_trigger": True},
+                                      {"type": "ElevatorCrushCollider", "squishSnd": "hit_brick"}]}]},
+        {"name": "Bottom", "position": [0, 0.25, 0]},
+        *[prim(f"Post{i}", "box", [x, 3.5, z], [0.2, 7, 0.2], DARK)
+          for i, (x, z) in enumerate([(-1.7, -1.7), (1.7, -1.7), (-1.7, 1.7), (1.7, 1.7)])]]}
+
+
+def moving_platform():
+    """A deck going back and forth (diagonally, x falling as z rises) between its ends."""
+    return {"name": "MovingPlatform", "children": [
+        {"name": "Deck", "position": [0, 0.2, 0],
+         "components": [{"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+                        {"type": "BoxCollider", "size": [3, 0.4, 3]},
+                        {"type": "MovingPlatform", "pointA": "A", "pointB": "B", "speed": 0.03}],
+         "children": [prim("Floor", "box", [0, 0, 0], [3, 0.4, 3], STEEL)]},
+        {"name": "A", "position": [0, 0, -6]},
+        {"name": "B", "position": [0, 0, 6]}]}
+
+
+def ledge():
+    """A raised block whose face is climbed: the trigger at its foot switches the face's
+    climb volume on."""
+    return {"name": "Ledge", "children": [
+        {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [4, 3, 4]}],
+         "children": [prim("Shape", "box", [0, 0, 0], [4, 3, 4], [0.55, 0.52, 0.48, 1])]},
+        {"name": "Face", "position": [0, 2, -2.4],
+         "components": [{"type": "BoxCollider", "size": [3, 4.2, 1.2], "is_trigger": True, "enabled": False},
+                        {"type": "ClimbVolume"}]},
+        {"name": "Edge", "position": [0, 1, -4],
+         "components": [{"type": "BoxCollider", "size": [3, 2, 1.5], "is_trigger": True},
+                        {"type": "EdgeClimbTriggerActivate", "triggerToActivate": "Face"}]}]}
+
+
 def infantry():
     return {
         FOOT_BULLET: bullet("FootBullet", "Bullet", [1, 0.9, 0.5, 1],
@@ -123,6 +170,16 @@ def infantry():
                                        prim("Cap", "box", [0, 3.05, 0], [8.1, 0.1, 0.6], [0.5, 0.48, 0.44, 1])]},
         # Where a patrol goes: soldiers' `waygo`.
         "infantry/Waypoint": {"name": "Waypoint", "components": [{"type": "WaypointForSoldier"}]},
+        "infantry/Catwalk": {"name": "Catwalk",
+                             "components": [{"type": "BoxCollider", "size": [24, 0.4, 3], "center": [0, 5.8, 0]}],
+                             "children": [prim("Deck", "box", [0, 5.8, 0], [24, 0.4, 3], STEEL),
+                                          prim("RailN", "box", [0, 6.5, 1.45], [24, 0.08, 0.08], DARK),
+                                          prim("RailS", "box", [0, 6.5, -1.45], [24, 0.08, 0.08], DARK),
+                                          *[prim(f"Leg{i}", "box", [x, 2.8, 0], [0.3, 5.6, 0.3], DARK)
+                                            for i, x in enumerate([-11.5, 0, 11.5])]]},
+        "infantry/Elevator": elevator(),
+        "infantry/MovingPlatform": moving_platform(),
+        "infantry/Ledge": ledge(),
         "infantry/Crate": {"name": "Crate", "layer": BREAKABLE_LAYER,
                            "components": [{"type": "BreakableObject", "hitPoints": 60, "breakSound": "hit_brick"},
                                           {"type": "BoxCollider", "size": [1.4, 1.4, 1.4]}],

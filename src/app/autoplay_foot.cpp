@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <fstream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "damage/HealthPickup.h"
 #include "engine/input/input.h"
@@ -13,6 +17,7 @@
 #include "engine/render/scene/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "infantry/level_pieces.h"
 #include "mission/stage.h"
 #include "platform/fps_kit/CharacterDamage.h"
 #include "platform/fps_kit/FPSWalker.h"
@@ -44,6 +49,7 @@ float horizontal_distance(engine::Vec3 a, engine::Vec3 b) { return glm::length(e
 AutoplayFoot::AutoplayFoot(engine::World& world, PlayInput)
     : world_(world), input_(input_of(world)), stage_(world.scene_name()) {
     find_pieces();
+    read_links();
     targets_at_start_ = living_soldiers();
     std::printf("autoplay: %s on foot, %d soldiers\n", stage_.c_str(), targets_at_start_);
 }
@@ -56,6 +62,104 @@ void AutoplayFoot::find_pieces() {
         hp_ = w->get_component<platform::PlayerHitPoints>();
     }
     if (engine::Camera* cam = engine::Camera::main(world_)) eye_ = cam->object().ref();
+}
+
+void AutoplayFoot::read_links() {
+    std::string name = world_.scene_name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ifstream in(world_.assets() / "stages" / (name + ".json"));
+    if (!in) return;
+    const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    if (d.is_discarded() || !d.contains("links") || !d["links"].is_array()) return;
+    const auto point = [](const nlohmann::json& p) {
+        return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()
+                   ? engine::Vec3(p[0].get<float>(), 0, p[1].get<float>())
+                   : engine::Vec3(0);
+    };
+    for (const nlohmann::json& l : d["links"]) {
+        if (!l.is_object()) continue;
+        Link link{l.value("kind", ""), point(l.value("from", nlohmann::json())), point(l.value("to", nlohmann::json())),
+                  l.value("height", 0.0f)};
+        if (!link.kind.empty()) links_.push_back(link);
+    }
+}
+
+// The lift's car near the link's boarding point is down: its floor within a step of the ground.
+bool AutoplayFoot::carrier_at_bottom(const Link& l) const {
+    std::vector<infantry::MovingElevator*> lifts;
+    world_.find_components(lifts);
+    for (const infantry::MovingElevator* e : lifts) {
+        const engine::Vec3 at = e->transform().position();
+        if (horizontal_distance(at, l.from) > 2) continue;
+        const engine::SceneObject* bottom = e->pointB.get();
+        return bottom && at.y - bottom->transform().position().y < 0.25f && e->direction < 0;
+    }
+    return true;  // no lift there: walk on
+}
+
+bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
+    const double now = world_.time().time();
+    if (!link_) {
+        float best = 1e9f;
+        for (const Link& l : links_)
+            if (float d = horizontal_distance(l.to, g.aim); d < best) {
+                best = d;
+                link_ = &l;
+            }
+        if (!link_) return false;
+        phase_ = LinkPhase::Approach;
+        link_since_ = now;
+    }
+    const Link& l = *link_;
+    const engine::SceneObject* eye = eye_.get();
+    const float eye_up = eye ? eye->transform().position().y - here.y : 0.6f;
+    const auto head_to = [&](engine::Vec3 p, bool go) {
+        look_at(engine::Vec3(p.x, here.y + eye_up, p.z));
+        walk(go);
+    };
+    // Given up after a minute: something went wrong on the way.
+    if (now - link_since_ > 60) {
+        link_ = nullptr;
+        return false;
+    }
+    const bool lift = l.kind == "elevator";
+    switch (phase_) {
+        case LinkPhase::Approach: {
+            // A lift is boarded from beside it (never from under its car); the rest walk on.
+            const engine::Vec3 dir = engine::normalise(engine::Vec3(l.from.x - l.to.x, 0, l.from.z - l.to.z));
+            const engine::Vec3 wait_at = lift ? l.from + dir * 2.6f : l.from;
+            const engine::Vec3 corner = next_corner(here, wait_at);
+            const bool there = horizontal_distance(here, wait_at) < 0.8f;
+            head_to(there ? l.from : corner, !there);
+            if (there) phase_ = LinkPhase::Board;
+            return true;
+        }
+        case LinkPhase::Board:
+            if (lift && !carrier_at_bottom(l)) {
+                head_to(l.from, false);
+                return true;
+            }
+            head_to(l.from, true);
+            if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") phase_ = LinkPhase::Ride;
+            return true;
+        case LinkPhase::Ride:
+            // A lift or a deck carries; a ledge is climbed by pressing on into its face.
+            if (l.kind == "ledge") {
+                head_to(l.to, true);
+                if (here.y > l.height + 0.8f) phase_ = LinkPhase::Leave;
+            } else {
+                head_to(l.to, false);
+                const float ground = here.y - (body_ ? 1.0f : 0.0f);
+                if (ground > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
+                    phase_ = LinkPhase::Leave;
+            }
+            return true;
+        case LinkPhase::Leave:
+            head_to(l.to, true);
+            if (horizontal_distance(here, l.to) < 1.0f) link_ = nullptr;
+            return link_ != nullptr;
+    }
+    return false;
 }
 
 int AutoplayFoot::living_soldiers() {
@@ -213,8 +317,11 @@ void AutoplayFoot::before_frame() {
         lift(thumb_);
     }
     if (seen && dist < kShootRange) {
+        link_ = nullptr;
         look_at(g.aim);
         walk(false);
+    } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
+        // on the way up
     } else {
         const engine::Vec3 corner = next_corner(here, g.object->transform().position());
         look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));

@@ -43,6 +43,12 @@ private:
         bool down = false;
         engine::Vec2 at{0, 0};
     };
+    // A way up that the stage's description marks: where to board and where to step off.
+    struct Link {
+        std::string kind;  // "elevator", "platform" or "ledge"
+        engine::Vec3 from{0, 0, 0}, to{0, 0, 0};
+        float height = 0;  // units above the ground at `to`
+    };
     struct Goal {
         engine::SceneObject* object = nullptr;
         engine::Vec3 aim{0, 0, 0};
@@ -50,6 +56,10 @@ private:
     };
 
     void find_pieces();
+    void read_links();
+    // Along the link towards a goal that stands above: true while the link steers.
+    bool follow_link(engine::Vec3 here, const Goal& g);
+    bool carrier_at_bottom(const Link& l) const;
     int living_soldiers();
     Goal choose_goal();
     bool in_sight(const engine::SceneObject& eye, const Goal& g) const;
@@ -71,6 +81,10 @@ private:
     engine::Ref<platform::PlayerHitPoints> hp_;
     Finger move_{11}, look_{12}, trigger_{13}, thumb_{14};
     std::vector<platform::CharacterDamage*> soldiers_;  // reused every frame
+    std::vector<Link> links_;
+    const Link* link_ = nullptr;  // being followed
+    enum class LinkPhase { Approach, Board, Ride, Leave } phase_ = LinkPhase::Approach;
+    double link_since_ = 0;
     engine::NavPath path_;
     double path_time_ = -1;
     engine::Vec3 path_goal_{0, 0, 0};

@@ -44,7 +44,7 @@ TEST(FootStageAutoplay, WinsEachOnFootStageStartedDirectlyOnAFreshStore) {
         const char* scene;
         int soldiers, needed;  // at the start; down for the win (all but the last ten)
     };
-    for (const Case& c : {Case{"stage8", 22, 12}}) {
+    for (const Case& c : {Case{"stage8", 22, 12}, Case{"stage17", 22, 12}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /
                           ("separ-foot-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
