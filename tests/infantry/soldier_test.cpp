@@ -5,6 +5,8 @@
 #include "engine/math.h"
 #include "platform/fps_kit/CharacterDamage.h"
 #include "platform/fps_kit/NPCWeapon.h"
+#include "damage/LifeBar.h"
+#include "engine/input/input.h"
 
 namespace infantry::test {
 namespace {
@@ -201,6 +203,50 @@ TEST_F(Soldiers, ASoldierInTheAirDoesNotLookForItsTarget) {
     world.step_seconds(1);
     EXPECT_FALSE(ai.pursueTarget);
     EXPECT_EQ(ai.get_component<FireCounter>()->shots, 0);
+}
+
+}  // namespace
+}  // namespace infantry::test
+
+namespace infantry::test {
+namespace {
+
+// Without its clips a soldier still acts: a missing clip is skipped, a missing "shoot" lasts
+// nothing, and a negative delay before the shot counts as none.
+TEST_F(Soldiers, WithoutClipsOrWithANegativeDelayItStillShootsOnTime) {
+    engine::SceneObject& s = world.create("Bare");
+    s.set_active(false);
+    s.set_layer(13);
+    s.transform().set_position({0, 1.05f, 8});
+    s.transform().set_rotation(engine::euler(0, 180, 0));
+    world.add<engine::CharacterControllerComponent>(s);
+    world.add<engine::Animation>(s);  // no clips at all
+    AI& ai = world.add<AI>(s);
+    ai.doPatrol = false;
+    ai.delayShootTime = -1;
+    auto& shots = world.add<FireCounter>(s);
+    s.set_active(true);
+    ai.attackRange = 30;
+    world.step_seconds(1.5f);
+    // Shots 0 to 0.75 s apart (no clip length, no delay): at least two in the time after the first look.
+    EXPECT_GE(shots.shots, 2);
+}
+
+// The success watcher counts a soldier as a target through its bar, which shows the kit's
+// hit points when the soldier has no EnemyHealth.
+TEST_F(Soldiers, ItsBarShowsTheKitsHitPoints) {
+    AI& ai = soldier(6);
+    eyes->transform().set_rotation(engine::look({0, -0.05f, 1}));
+    world.add<engine::Camera>(*eyes);
+    world.service<engine::Input>()->set_screen_size(1280, 720);
+    world.step(2);
+    auto* hp = ai.get_component<platform::CharacterDamage>();
+    hp->ApplyDamage(20.5f, {0, 0, 1}, {0, 0, 0});
+    world.step(2);
+    auto* bar = ai.get_component<damage::LifeBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maxHealth, 60);
+    EXPECT_EQ(bar->curHealth, 40);  // 39.5 rounded up
 }
 
 }  // namespace

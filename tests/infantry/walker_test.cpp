@@ -3,6 +3,7 @@
 
 #include "infantry/level_pieces.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 
 namespace infantry::test {
@@ -197,6 +198,51 @@ TEST_F(OnFoot, ItClimbsOnlyInsideAClimbVolumeSwitchedOnByItsEdgeTrigger) {
     world.step_seconds(0.5f);
     EXPECT_TRUE(walker->climbing);
     EXPECT_GT(body->transform().position().y, 1.8f);
+}
+
+}  // namespace
+}  // namespace infantry::test
+
+namespace infantry::test {
+namespace {
+
+// The on-screen stick floats to where the finger lands; the look area turns finger motion
+// into the look axes.
+TEST_F(OnFoot, TheOnScreenStickAndLookAreaFeedTheInput) {
+    engine::Input& in = *world.service<engine::Input>();
+    in.set_screen_size(1280, 720);
+    engine::SceneObject& canvas = world.create("Canvas");
+    world.add<engine::Canvas>(canvas);
+    world.add<engine::RectTransform>(canvas);
+    const auto area = [&](const char* name, engine::Vec2 lo, engine::Vec2 hi, const char* type) {
+        engine::SceneObject& o = world.create(name, &canvas);
+        auto& r = world.add<engine::RectTransform>(o);
+        r.anchor_min = lo;
+        r.anchor_max = hi;
+        r.size_delta = {0, 0};
+        world.add<engine::Image>(o);
+        world.add(o, *engine::registry().find(type));
+        return &o;
+    };
+    area("Stick", {0, 0}, {0.5f, 1}, "VirtualStick");
+    area("Look", {0.5f, 0}, {1, 1}, "VirtualLookArea");
+    world.step();
+    auto* control = world.find("InputControl")->get_component<InputControl>();
+    in.touch_down(1, {300, 400});
+    world.step();
+    in.touch_move(1, {300, 310});  // 90 pixels up: a full forward push
+    in.touch_down(2, {900, 300});
+    world.step();
+    in.touch_move(2, {920, 300});
+    world.step();
+    world.step();  // the controls here come after the input component: it reads them a frame later
+    EXPECT_NEAR(control->moveY, 1, 0.01f);
+    EXPECT_NEAR(control->lookX, 20 * 0.15f, 1e-4f);
+    in.touch_up(1);
+    in.touch_up(2);
+    world.step(2);
+    EXPECT_EQ(control->moveY, 0);
+    EXPECT_EQ(control->lookX, 0);
 }
 
 }  // namespace
