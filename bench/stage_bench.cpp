@@ -225,6 +225,8 @@ STAGE_ROW(stage1_x10, "stage1", 10);
 STAGE_ROW(stage1_x50, "stage1", 50);
 STAGE_ROW(stage16, "stage16", 1);  // the desert's armoured force: 140 targets as laid out
 STAGE_ROW(stage16_1000, "stage16", 1, 1000);
+// Gunnery: stage 16 with its tanks firing back, every target copied ten times (1,400).
+STAGE_ROW(stage16_x10, "stage16", 10);
 STAGE_ROW(stage1_unplayed, "stage1", 1, 0, false);  // no shots: targets on their routes only
 
 }  // namespace

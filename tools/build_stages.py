@@ -186,12 +186,13 @@ class StageBuilder:
             self.roads[name] = {"points": pts, "loop": closed, "width": rd.number("width", low=1)}
         for name, r in (self.d.get("routes") or {}).items():
             rd = self.d.sub("routes", None).sub(name, r)
-            rd.keys([], ["points", "loop", "closed", "height", "waypoints"])
+            rd.keys([], ["points", "loop", "closed", "height", "waypoints", "ground"])
             if rd.get("waypoints"):  # objects to fly through, [x, y, z] each
                 pts, closed = path_points(rd, dims=3)
             else:
                 pts, closed = path_points(rd)
-            self.routes[name] = {"points": pts, "loop": closed, "waypoints": bool(rd.get("waypoints")), "d": rd}
+            self.routes[name] = {"points": pts, "loop": closed, "waypoints": bool(rd.get("waypoints")), "d": rd,
+                                 "ground": rd.get("ground", False)}
 
     def terrain(self):
         t = self.d.sub("terrain", self.d.get("terrain"))
@@ -211,6 +212,11 @@ class StageBuilder:
         for name, road in self.roads.items():
             for i, p in enumerate(road["points"]):
                 self.on_ground(self.d.sub("roads", None).sub(name, None).sub("points", road["points"]), p[0], p[1], i)
+        for name, route in self.routes.items():  # ground routes: heights above the terrain
+            if route["ground"] and route["waypoints"]:
+                pts = self.d.sub("routes", None).sub(name, None).sub("points", route["points"])
+                route["points"] = [[x, round(self.on_ground(pts, x, z, i) + y, 3), z]
+                                   for i, (x, y, z) in enumerate(route["points"])]
         components = [{"type": "Terrain", "size": [t.data["size"][0], t.data["height"], t.data["size"][1]],
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
@@ -378,6 +384,12 @@ class StageBuilder:
                 x, z = link.get(end)
                 self.on_ground(link, x, z, end)
 
+    def commanders(self):
+        """Stage-wide fire commanders (a tank gunnery commander, a launcher commander)."""
+        for c in self.d.items("commanders"):
+            c.keys(["template"], ["overrides"])
+            self.objects.append({"instance": self.template(c), "overrides": c.get("overrides") or {}})
+
     def countdown(self):
         seconds = self.d.get("countdown")
         if seconds is None:
@@ -401,7 +413,7 @@ class StageBuilder:
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
                     ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial",
-                     "links"])
+                     "links", "commanders"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -414,6 +426,7 @@ class StageBuilder:
         if self.targets < MIN_TARGETS:
             self.d.fail(f"{self.targets} targets; a stage needs more than ten", "targets")
         self.barrels()
+        self.commanders()
         self.countdown()
         self.minefield()
         if self.d.get("tutorial", False) is not False:

@@ -10,6 +10,8 @@ templates() returns {"kind/Name": tree}; tools/build_stages.py writes them.
 """
 import math
 
+import kit_armour
+
 OLIVE = [0.35, 0.4, 0.22, 1]; SAND = [0.7, 0.62, 0.42, 1]; DARK = [0.2, 0.22, 0.2, 1]; RED = [0.7, 0.15, 0.1, 1]
 GREY = [0.55, 0.57, 0.6, 1]; GLASS = [0.25, 0.35, 0.45, 1]; DESERT = [0.66, 0.56, 0.36, 1]
 CONCRETE = [0.68, 0.66, 0.6, 1]; BRICK = [0.62, 0.4, 0.3, 1]; ROOF = [0.45, 0.2, 0.15, 1]
@@ -64,9 +66,7 @@ def jeep_model():
 def tank_model(tint):
     return [prim("Tracks", "box", [0, -0.65, 0], [2.8, 0.7, 4.6], DARK),
             prim("Hull", "box", [0, -0.05, 0], [2.4, 0.6, 4.2], tint),
-            prim("TurretBody", "box", [0, 0.5, -0.3], [1.6, 0.55, 2.0], tint),
-            prim("Hatch", "cylinder", [0.4, 0.82, -0.6], [0.5, 0.06, 0.5], DARK),
-            prim("Barrel", "cylinder", [0, 0.55, 1.9], [0.2, 1.3, 0.2], DARK, rot=[90, 0, 0])]
+            kit_armour.tank_turret(tint)]
 
 
 def heli_model():
@@ -215,11 +215,13 @@ def units():
                                [KINEMATIC, road_mover(8, 2)], "کامیون", rounds=5),
         "armour/Jeep": target("Jeep", jeep_model(), [2.0, 1.6, 3.8], 40, [KINEMATIC, road_mover(10, 2.5)], "جیپ",
                               rounds=5),
+        # Their guns answer the stage's TankRandomShooter.
         "armour/Tank": target("Abrams", tank_model(OLIVE), [2.8, 2.0, 4.8], 100,
-                              [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True)], "تانک", rounds=2),
+                              [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True),
+                               kit_armour.tank_gun(15)], "تانک", rounds=2),
         "armour/DesertTank": target("Abrams", tank_model(DESERT), [2.8, 2.0, 4.8], 120,
-                                    [KINEMATIC, road_mover(4, 1.2), sound("tank_engine", 0.3, loop_=True)], "تانک",
-                                    rounds=2),
+                                    [KINEMATIC, road_mover(4, 1.2), sound("tank_engine", 0.3, loop_=True),
+                                     kit_armour.tank_gun(25)], "تانک", rounds=2),
         "air/Helicopter": target("uh60", heli_model(), [2.2, 2.2, 5.0], 100,
                                  [KINEMATIC,
                                   {"type": "heliPathArray", "findNearRoad": True,
@@ -269,7 +271,9 @@ def structures():
                  "components": [{"type": "ConstantRotate", "amount": [0, 60, 0], "space": "world"}]},
                 {"name": "Beacon", "position": [0, 1.2, 0], "scale": [0.3, 0.3, 0.3], "components": [
                     {"type": "MeshRenderer", "mesh": "sphere", "material": None, "tint": RED},
-                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]}]}]),
+                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]},
+                # The camp's siren wails while the player is near it.
+                {"name": "Siren", "position": [0.4, -0.6, 0], "components": [near_loop("alarm", 40)]}]}]),
         "structures/FuelTank": building("FuelTank", [
             prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
             prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),
@@ -297,4 +301,5 @@ def structures():
 
 def templates():
     import kit_infantry  # imports this module's helpers
-    return {**effects(), **projectiles(), **units(), **structures(), **kit_infantry.infantry()}
+    return {**effects(), **projectiles(), **units(), **structures(),
+            **kit_armour.templates(), **kit_infantry.infantry()}

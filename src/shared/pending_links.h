@@ -19,14 +19,6 @@ inline constexpr PendingLink RocketLauncherFreind_missileBullet{"RocketLauncherF
                                                                 "infantry/RocketLauncherFreind"};
 inline constexpr PendingLink RocketLauncherFreind_Start_fire{"RocketLauncherFreind", "Start_fire", Kind::Operation,
                                                              "infantry/RocketLauncherFreind"};
-// The enemy rocket launcher.
-inline constexpr PendingLink EnemyRocketLauncher_fireRate{"EnemyRocketLauncher", "fireRate", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_ForceShoot{"EnemyRocketLauncher", "ForceShoot", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_NumBullet{"EnemyRocketLauncher", "NumBullet", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_RagbarNumber{"EnemyRocketLauncher", "RagbarNumber", Kind::Field,
-                                                              "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_Start_fire{"EnemyRocketLauncher", "Start_fire", Kind::Operation,
-                                                            "armour/EnemyRocketLauncher"};
 // Scud launch points and joystick drones.
 inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fire_missile", Kind::Operation,
                                                           "missiles/FireScudMissile"};
@@ -38,11 +30,6 @@ inline constexpr std::array all{
     &RocketLauncherFreind_target,
     &RocketLauncherFreind_missileBullet,
     &RocketLauncherFreind_Start_fire,
-    &EnemyRocketLauncher_fireRate,
-    &EnemyRocketLauncher_ForceShoot,
-    &EnemyRocketLauncher_NumBullet,
-    &EnemyRocketLauncher_RagbarNumber,
-    &EnemyRocketLauncher_Start_fire,
     &FireScudMissile_Fire_missile,
     &GuidedMissileByJoyStick_HasBeenFree,
 };

@@ -140,7 +140,7 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         const char* scene;
         int targets;
     };
-    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 15}, Case{"stage16", 140}}) {
+    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 19}, Case{"stage16", 140}, Case{"stage23", 16}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
         game::register_all();
