@@ -165,7 +165,7 @@ class StageBuilder:
         if s.get("time") not in TIMES:
             s.fail(f"expected one of {', '.join(TIMES)}", "time")
         v = {**TIMES[s.get("time")], **{k: x for k, x in s.data.items() if k != "time"}}
-        self.objects.append({"name": "Sun", "rotation": [v["sun"][0], v["sun"][1], 0],
+        self.objects.append({"name": "Directional light", "rotation": [v["sun"][0], v["sun"][1], 0],
                              "components": [{"type": "Light", "intensity": v["intensity"], "color": v["colour"]}]})
         self.objects.append({"name": "Render Settings", "components": [{
             "type": "RenderSettings", "ambient_light": v["ambient"], "fog": True, "fog_color": v["fog"],
@@ -196,7 +196,7 @@ class StageBuilder:
 
     def terrain(self):
         t = self.d.sub("terrain", self.d.get("terrain"))
-        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea"])
+        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea", "refine"])
         if not isinstance(t.get("resolution"), int) or not 2 <= t.get("resolution") <= 513:
             t.fail("expected whole samples a side, 2 to 513", "resolution")
         t.number("height", low=1)
@@ -219,6 +219,10 @@ class StageBuilder:
                                    for i, (x, y, z) in enumerate(route["points"])]
         components = [{"type": "Terrain", "size": [t.data["size"][0], t.data["height"], t.data["size"][1]],
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
+        if "refine" in t.data:  # finer ground to dig, the same surface (the engine cuts each cell)
+            if not isinstance(t.get("refine"), int) or not 1 <= t.get("refine") <= 16:
+                t.fail("expected whole cuts a cell, 1 to 16", "refine")
+            components[0]["refine"] = t.get("refine")
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.
@@ -347,6 +351,12 @@ class StageBuilder:
                     self.on_ground(g, c[0], c[2], "route")
                 return {"position": p, "rotation": [0, yaw_towards([p[0], p[2]], [pts[k][0], pts[k][2]]), 0],
                         "MoveToWaypoint": {"waypoints": [f"{name}/{name}_{n}" for n in order]}}
+            if "AirplaneAI" in kinds and route["waypoints"]:  # its own copy of the points, from the next one on
+                p = pts[(k - 1) % len(pts)]
+                for c in (p, pts[k]):
+                    self.on_ground(g, c[0], c[2], "route")
+                return {"position": p, "rotation": [0, yaw_towards([p[0], p[2]], [pts[k][0], pts[k][2]]), 0],
+                        "AirplaneAI": {"path": [pts[(k + n) % len(pts)] for n in range(len(pts))]}}
             if "heliPathArray" in kinds and not route["waypoints"]:
                 height = g.number("height", low=1)
                 a, b = pts[k], pts[(k + 1) % len(pts)]
@@ -365,8 +375,15 @@ class StageBuilder:
         sz = cz - dz / 2 + (i // cols + 0.5) * dz / rows + (self.rand(g, i, 1) - 0.5) * 2 * jitter
         sx, sz = round(sx, 2), round(sz, 2)
         fx, fz = g.get("face", self.d.get("player")["at"])
-        return {"position": [sx, round(self.on_ground(g, sx, sz, "area") + 1, 3), sz],
-                "rotation": [0, yaw_towards([sx, sz], [fx, fz]), 0]}
+        y = round(self.on_ground(g, sx, sz, "area") + 1, 3)
+        placed = {"position": [sx, y, sz], "rotation": [0, yaw_towards([sx, sz], [fx, fz]), 0]}
+        if "FighterAI" in kinds:  # a fighter's zone: the area's centre at the group's height
+            height = g.number("height", low=1)
+            if height < y + 5:
+                g.fail(f"flies at {height}, into the ground at [{sx}, {sz}]", "height")
+            placed["position"][1] = height
+            placed["FighterAI"] = {"centerPoint": [cx, height, cz]}
+        return placed
 
     @staticmethod
     def rand(g, i, axis):
@@ -383,6 +400,24 @@ class StageBuilder:
             for end in ("from", "to"):
                 x, z = link.get(end)
                 self.on_ground(link, x, z, end)
+    def spawners(self):
+        """Spawners at a place and height, holding the waypoint route their waves fly."""
+        for sp in self.d.items("spawners"):
+            sp.keys(["template", "at", "height"], ["route", "name", "overrides"])
+            tpl = self.template(sp)
+            x, z = sp.get("at")
+            ground = self.on_ground(sp, x, z)
+            name = sp.get("name") or self.catalogue[tpl]["name"] + str(self.next_number(self.numbers, tpl))
+            root = {"name": name, "position": [x, round(ground + sp.number("height", low=0), 3), z]}
+            if "route" in sp.data:  # the waves fly it; without one, they find their own way (tanks, a road)
+                r, route = sp.get("route"), self.routes.get(sp.get("route"))
+                if route is None or not route["waypoints"]:
+                    sp.fail(f"no waypoint route named '{r}'", "route")
+                root["MoveToWaypoint"] = {"waypoints": [f"{r}/{r}_{n}" for n in range(len(route["points"]))]}
+            overrides = {"": root}
+            for path, value in (sp.get("overrides") or {}).items():
+                overrides.setdefault(path, {}).update(value)
+            self.objects.append({"instance": tpl, "overrides": overrides})
 
     def commanders(self):
         """Stage-wide fire commanders (a tank gunnery commander, a launcher commander)."""
@@ -413,7 +448,7 @@ class StageBuilder:
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
                     ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial",
-                     "links", "commanders"])
+                     "links", "spawners", "commanders"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -426,6 +461,7 @@ class StageBuilder:
         if self.targets < MIN_TARGETS:
             self.d.fail(f"{self.targets} targets; a stage needs more than ten", "targets")
         self.barrels()
+        self.spawners()
         self.commanders()
         self.countdown()
         self.minefield()

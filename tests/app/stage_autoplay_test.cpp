@@ -1,6 +1,8 @@
 // The stages built from descriptions, each won by the autoplay started straight into it on
 // a first-run player's stock while the enemy fires back, past the targets the stage never
 // asks for (the last ten; above 130, a stage is won after 120 are destroyed).
+// In the air stages 4, 14 and 19, spawned waves come and go: the count is of those in the
+// field at the start.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,7 +37,8 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
         bool full_option;
     };
     for (const Case& c : {Case{"stage2", 19, 9, 300, false}, Case{"stage16", 140, 120, 400, false},
-                          Case{"stage23", 16, 6, 300, false}}) {
+                          Case{"stage23", 16, 6, 300, false}, Case{"stage4", 15, 5, 300, false},
+                          Case{"stage14", 16, 6, 300, false}, Case{"stage19", 15, 5, 300, false}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /
                           ("separ-stage-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
