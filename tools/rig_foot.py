@@ -3,7 +3,8 @@ frame as an on-foot stage uses it (the launcher's weapon buttons, joystick and z
 on-foot controls under "CanvasButton", which a loss switches off; the crosshair is the
 frame's scope).
 
-player() is the rig of PLAYER_RIGS["on foot"] in build_stages.py; frame_instance() its frame.
+player() is the rig of PLAYER_RIGS["on foot"] in build_stages.py; frame() turns the stage frame
+into its own.
 """
 import kit_infantry
 import stage_hud
@@ -45,12 +46,11 @@ def controls():
     return [move, look, *buttons]
 
 
-def frame_instance(next_level, armed=(), radar_units_per_pixel=1.25):
-    frame = stage_hud.frame_instance(next_level, bullet=kit_infantry.FOOT_BULLET, armed=(),
-                                     radar_units_per_pixel=radar_units_per_pixel)
-    o = frame["overrides"]
-    o["RadarShower"] = {"TargetLock": {"cam": CAMERA},
-                        "OrvelDrawRadar": {"enabled": True, "center_of_radar_object": BODY, "zoom": radar_units_per_pixel}}
+def frame(instance, _info=None):
+    o = instance["overrides"]
+    o["ChangeWeaponHandler"]["ChangeWeapon"]["bullet"] = {"template": kit_infantry.FOOT_BULLET}
+    o["RadarShower"]["TargetLock"] = {"cam": CAMERA}
+    o["RadarShower"]["OrvelDrawRadar"]["center_of_radar_object"] = BODY
     o["JoySickCirShower"] = {"active": False}
     o["ZoomHandler"] = {"active": False}
     o["HUD/Indicators"] = {"EnemyIndicator": {"mainCamera": CAMERA}}
@@ -58,10 +58,10 @@ def frame_instance(next_level, armed=(), radar_units_per_pixel=1.25):
     for b in LAUNCHER_BUTTONS:
         o[f"{stage_hud.BUTTONS}/{b}"] = {"active": False}
     o[stage_hud.BUTTONS] = {"children": controls()}
-    return frame
+    return instance
 
 
-def player(position, sky=None):
+def player(position, sky=None, _desc=None, _stage=None):
     """The body stands on the ground at `position` (the builder gives ground + 0.6); the rig
     (input first, so the kit reads this frame's input) comes before it."""
     x, y, z = position
@@ -76,4 +76,4 @@ def player(position, sky=None):
             c["gun"] = f"{CAMERA}/Gun"
         if c["type"] == "WorldRecenter":
             c["removePrefabRoot"] = False  # the body's place is under its root
-    return {"name": ROOT, "position": [x, y, z], "children": [rig, body]}
+    return {"name": ROOT, "position": [x, y, z], "children": [rig, body]}, None
