@@ -20,6 +20,7 @@ import kit_drive
 import kit_templates
 import rig_drive
 import rig_fly
+import rig_foot
 import stage_hud
 import stage_tutorial
 from stage_terrain import Ground, hash01
@@ -49,9 +50,9 @@ PLAYER_KINDS = {"launcher position", "shore battery", "ship's battery", "drone o
 # The rig of each kind the builder can make today: (position on the ground, sky, the player's
 # description, the builder) -> (the player's tree or trees, what the kind's frame needs of it).
 PLAYER_RIGS = {"launcher position": lambda at, sky, desc, stage: (stage_hud.player(at, sky=sky), None),
-               "aircraft": rig_fly.player, "vehicle": rig_drive.player}
+               "aircraft": rig_fly.player, "on foot": rig_foot.player, "vehicle": rig_drive.player}
 # Kinds whose stage frame has controls of their own: (frame instance, the rig's info) -> instance.
-PLAYER_FRAMES = {"aircraft": rig_fly.frame, "vehicle": rig_drive.frame}
+PLAYER_FRAMES = {"aircraft": rig_fly.frame, "on foot": rig_foot.frame, "vehicle": rig_drive.frame}
 SEA_TEMPLATE = "environment/Sea"
 
 
@@ -231,6 +232,8 @@ class StageBuilder:
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.
         components += [{"type": "TerrainCollider"}, {"type": "TerrainModifier"}, {"type": "DestroyTerrain"}]
+        if (self.d.get("player") or {}).get("kind") == "on foot":  # the on-foot autoplay walks a navigation mesh
+            components += [{"type": "NavMeshStatic"}, {"type": "NavMeshSurface", "agent_radius": 0.5}]
         self.objects.append({"name": "Terrain", "position": [t.data["corner"][0], 0, t.data["corner"][1]],
                              "components": components})
         if t.get("sea"):
@@ -397,6 +400,16 @@ class StageBuilder:
         """0..1, the same for the same group seed, instance and axis."""
         return hash01(i, axis, g.get("seed", 1))
 
+    def links(self):
+        """The ways up for the on-foot autoplay (it reads them from the description): checked
+        here, nothing built."""
+        for link in self.d.items("links"):
+            link.keys(["kind", "from", "to", "height"])
+            if link.get("kind") not in ("elevator", "platform", "ledge"):
+                link.fail("expected elevator, platform or ledge", "kind")
+            for end in ("from", "to"):
+                x, z = link.get(end)
+                self.on_ground(link, x, z, end)
     def spawners(self):
         """Spawners at a place and height, holding the waypoint route their waves fly."""
         for sp in self.d.items("spawners"):
@@ -461,11 +474,12 @@ class StageBuilder:
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
                     ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "destinations", "armed", "next",
-                     "tutorial", "spawners", "commanders"])
+                     "tutorial", "links", "spawners", "commanders"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
         self.player()
+        self.links()
         self.draw_roads()
         self.buildings()
         for g in self.d.items("targets"):

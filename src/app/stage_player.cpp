@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_drive.h"
+#include "app/autoplay_foot.h"
 #include "app/autoplay_fly.h"
 #include "engine/world.h"
 
@@ -26,6 +27,7 @@ std::string player_kind_of(const engine::World& world) {
 std::unique_ptr<StagePlayer> make_stage_player(engine::World& world, PlayInput how, const std::string& kind) {
     if (kind.empty() || kind == "launcher position") return std::make_unique<Autoplay>(world, how);
     if (kind == "vehicle") return std::make_unique<AutoplayDrive>(world, how);
+    if (kind == "on foot") return std::make_unique<AutoplayFoot>(world, how);
     if (kind == "aircraft") return std::make_unique<FlyAutoplay>(world, how);
     return nullptr;
 }
