@@ -131,10 +131,12 @@ void Autoplay::track_target() {
         given_up_ = target_;
         t = nullptr;
     }
-    // The lock settled on another target nearer the centre: that one is the easier shot.
+    // The lock settled on another target nearer the centre: that one is the easier shot,
+    // unless it is the one just given up on (the view still points at it when it is left).
     const missiles::TargetLock* lock = lock_.get();
     engine::SceneObject* held = lock ? lock->target_to_be_destroyed.get() : nullptr;
-    if (t && held && held != t && held->compare_tag("Enemy") && damage::living_health(held) &&
+    if (t && held && held != t && held != given_up_.get() && held->compare_tag("Enemy") &&
+        damage::living_health(held) &&
         aim_error(eye->transform(), held->transform().position()).size() <
             aim_error(eye->transform(), t->transform().position()).size())
         follow(*held);
