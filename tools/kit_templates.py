@@ -382,6 +382,8 @@ def structures():
 
 
 def templates():
-    import kit_jets  # it builds on the helpers above
+    import kit_helicopters  # they build on the helpers above
+    import kit_infantry
+    import kit_jets
     return {**effects(), **projectiles(), **units(), **structures(),
-            **kit_armour.templates(), **kit_jets.jets()}
+            **kit_armour.templates(), **kit_jets.jets(), **kit_helicopters.templates(), **kit_infantry.infantry()}
