@@ -49,8 +49,8 @@ def soldier():
     """An enemy soldier: stands watch or patrols (its stage sets `waygo`), seen by the success
     watcher as a target through its bar, which shows the kit's hit points."""
     return {"name": "Soldier", "tag": "Soldier", "layer": SOLDIER_LAYER, "position": [0, 1, 0],
-            # The capsule's foot is a little above the pivot's ground (placed 1 above it).
-            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 0.05, 0]},
+            # Placed 1 above its ground: the capsule's foot on it.
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2},
                            {"type": "Animation", "clips": SOLDIER_CLIPS, "clip": "idle", "play_automatically": False},
                            {"type": "AI", "doPatrol": False},
                            {"type": "CharacterDamage", "hitPoints": 60, "maxHitPoints": 60,
