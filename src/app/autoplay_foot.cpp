@@ -162,7 +162,8 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 const float floor = car->transform().position().y - car->pointB->transform().position().y;
                 const bool high = floor > l.height - 2.0f && car->direction > 0;
                 head_to(high ? l.to : l.from, high || horizontal_distance(here, l.from) > 0.5f);
-                if (body_ && body_->transform().parent() != &car->object()) phase_ = LinkPhase::Leave;
+                // Off the car's floor and up on the landing (a car missed at the top comes round).
+                if (horizontal_distance(here, l.from) > 2.0f && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
             } else {
                 head_to(l.to, false);
                 if (here.y - 1.0f > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
@@ -338,7 +339,10 @@ void AutoplayFoot::before_frame() {
     } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
         // on the way up
     } else {
-        const engine::Vec3 corner = next_corner(here, g.object->transform().position());
+        // Up on a deck the ground's navigation mesh does not hold: straight along it (its
+        // path would lead back over the edge it came up by).
+        const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
+        const engine::Vec3 corner = raised ? g.object->transform().position() : next_corner(here, g.object->transform().position());
         look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));
         const float off = std::fabs(engine::delta_angle(walker_->yaw, std::atan2(corner.x - here.x, corner.z - here.z) * 57.29578f));
         walk(off < 45 || world_.time().time() < sidestep_until_);
