@@ -27,7 +27,7 @@ STEPS = [
     {"marks": [("Help__Tedad_doshman", [360, 328], [180, 56])],
      "texts": [("Help_titr_Text_Demo_2", "آموزش: هدف‌ها", [0, 170], [700, 60], TITLE, ACCENT),
                ("Text_Help__Tedad_doshman", "این عدد شمار هدف‌های باقی‌مانده است؛ همه را نابود کنید تا پیروز شوید.",
-                [160, 250], [900, 50], HUD_TEXT, TEXT)]},
+                [30, 250], [900, 50], HUD_TEXT, TEXT)]},  # ends left of the pause button
     {"marks": [("Help_Selahha_Demo", [495, -150], [250, 380])],
      "texts": [("Help_titr_Text_Demo_3", "آموزش: سلاح‌ها", [0, 250], [700, 60], TITLE, ACCENT),
                ("Text_Help_Selahha_Demo", "با این دکمه‌ها سلاح را برگزینید و شلیک کنید.", [-60, 180], [800, 46],
@@ -44,7 +44,7 @@ STEPS = [
     {"marks": [("Help_Pause_doshman", [560, 265], [150, 62]), ("Help_Rahnama_Demo", [0, -260], [200, 200])],
      "texts": [("Help_titr_Text_Demo_5", "آموزش: توقف و رادار", [0, 170], [700, 60], TITLE, ACCENT),
                ("Text_Help_Pause_doshman", "با دکمه توقف بازی را نگه دارید.", [250, 200], [600, 46], HUD_TEXT, TEXT),
-               ("Text_Help_Rahnama_Demo", "رادار جای دشمنان را در گرداگرد شما نشان می‌دهد.", [0, -130], [760, 46],
+               ("Text_Help_Rahnama_Demo", "رادار جای دشمنان را در گرداگرد شما نشان می‌دهد.", [0, -130], [700, 46],
                 HUD_TEXT, TEXT),
                ("Text_click_Mojadad", "برای آغاز نبرد دکمه ادامه را بزنید.", [0, 10], [700, 46], HUD_TEXT, ACCENT)]},
 ]

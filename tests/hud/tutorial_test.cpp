@@ -58,6 +58,19 @@ TEST_F(Tutorial, FourTypedStepsInThePauseThenPlayGoesOn) {
     EXPECT_GE(audio_out().events(engine::AudioEventKind::Play, "type_key").size(), 18u) << "each of the 17 texts and the welcome typed with sound";
 }
 
+TEST_F(Tutorial, NoHelpTextRunsOverAButtonOfTheHeadUpDisplay) {
+    const char* buttons[] = {"Btn_Pause", "Btn_Zoom", "Btn_Gun", "Btn_Rocket", "Btn_Kheibar", "Btn_Khordad", "Btn_Scud",
+                             "Btn_Drone"};
+    for (std::string_view name : coments_level_demo::kTexts) {
+        const engine::Rect help = in_help(std::string(name)).get_component<engine::RectTransform>()->world_rect();
+        for (const char* button : buttons) {
+            const engine::Rect b = world.object(button).get_component<engine::RectTransform>()->world_rect();
+            const engine::Rect both = engine::intersect(help, b);
+            EXPECT_TRUE(both.width <= 0 || both.height <= 0) << name << " over " << button;
+        }
+    }
+}
+
 TEST_F(Tutorial, IgnoredItLeavesTheStagePlaying) {
     world.step_seconds(5);
     EXPECT_EQ(world.time().scale(), 1);
