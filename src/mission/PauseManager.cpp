@@ -65,6 +65,11 @@ void PauseManager::resume_game() {
     controls_.set_radar(RadarShowOnScreen);
     set_image_enabled(slider_.get(), AmarShowOnScreen);
     set_image_enabled(panel_.get(), AmarShowOnScreen);
+    // The panel's figures come and go with it, or a hidden panel would leave them on screen.
+    if (engine::SceneObject* panel = panel_.get()) {
+        for (engine::SceneObject* figure : panel->transform().children())
+            if (auto* t = figure->get_component<platform::RtlText>()) t->set_enabled(AmarShowOnScreen);
+    }
     set_time_scale(1);
 }
 
