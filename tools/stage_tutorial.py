@@ -20,6 +20,9 @@ HUD_TEXT, TITLE, CONTINUE = 26, 40, 34
 RIGHT, CENTER = 5, 4
 TYPE_SOUND = "type_key"
 ROOT = "Tutorial"
+# Over the head-up display and the results (10), under the pause menu (20): a player who
+# pauses while the welcome shows reaches the menu's buttons.
+HELP_ORDER = 15
 PAUSE = {"target": f"{stage_hud.FRAME}/StageManager", "component": "PauseManager", "op": "Pause"}
 
 # The steps: highlights (name, centre, size) and texts (name, text, centre, box, size, colour).
@@ -101,14 +104,14 @@ def tutorial():
         clicks = _hide(step, n) + ([_shade(False), PAUSE] if last else _show(STEPS[n]) + [_continue(n + 1)])
         children.append(_typed(f"Text_edame{n}", "شروع نبرد" if last else "ادامه", CONTINUE_AT, [260, 60], CONTINUE,
                                ACCENT, [{"type": "Button", "on_click": clicks}]))
-    help_canvas = {"name": ROOT, "layer": "UI", "components": [{"type": "Canvas", "sort_order": 40},
+    help_canvas = {"name": ROOT, "layer": "UI", "components": [{"type": "Canvas", "sort_order": HELP_ORDER},
                                                                {"type": "coments_level_demo"}],
                    "children": children}
 
     start = [PAUSE, {"target": "TutorialStarter/TutorialWelcome", "op": "SetActive", "arg": False}, _shade(True)]
     start += _show(STEPS[0]) + [_continue(1)]
     welcome = {"name": "TutorialWelcome", "active": False, "layer": "UI",
-               "components": [{"type": "Canvas", "sort_order": 45},
+               "components": [{"type": "Canvas", "sort_order": HELP_ORDER + 1},
                               {"type": "EnableWithDelay", "child": "TutorialStarter/TutorialWelcome/Btn_StartTutorial",
                                "delay": 1}],
                "children": [

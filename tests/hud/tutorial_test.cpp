@@ -71,6 +71,16 @@ TEST_F(Tutorial, NoHelpTextRunsOverAButtonOfTheHeadUpDisplay) {
     }
 }
 
+TEST_F(Tutorial, ThePauseMenuOpenedOverTheWelcomeTakesItsClicks) {
+    world.step_seconds(2.2f);
+    ASSERT_NE(world.find("Btn_StartTutorial"), nullptr);
+    tap(world.object("Btn_Pause"));
+    EXPECT_EQ(world.time().scale(), 0);
+    tap(world.object("Btn_Continue"));  // where the welcome panel lies too
+    EXPECT_EQ(world.time().scale(), 1) << "the menu's continue button, not the welcome under it";
+    EXPECT_FALSE(world.object("Canvas_Pause").get_component<engine::Canvas>()->enabled());
+}
+
 TEST_F(Tutorial, IgnoredItLeavesTheStagePlaying) {
     world.step_seconds(5);
     EXPECT_EQ(world.time().scale(), 1);
