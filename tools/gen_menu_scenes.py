@@ -123,7 +123,9 @@ def canvas(children, **fields):
 def scene(name, objects):
     # A click anywhere on the menus beeps (the listener is made by the first, and kept).
     beep = obj("ButtonBeep", [{"type": "GlobalButtonBeep", "beepSound": "ui_click"}])
-    return {"name": name, "objects": [obj("Main Camera", tag="MainCamera", position=[0, 1, -10]), beep] + objects}
+    # Behind the panels the camera clears to the simple sky.
+    camera = obj("Main Camera", [{"type": "Camera"}, {"type": "SimpleSky"}], tag="MainCamera", position=[0, 1, -10])
+    return {"name": name, "objects": [camera, beep] + objects}
 
 
 def overlay():

@@ -1,4 +1,5 @@
 // Enemy fighters, bombers and helicopters, their spawners, and the player's aircraft.
+#include "aircraft/register.h"
 #include "aircraft/register_jets.h"
 #include "engine/registry.h"
 
@@ -6,6 +7,7 @@ namespace aircraft {
 
 void register_components() {
     register_jets();
+    register_helicopters();
 }
 
 }  // namespace aircraft

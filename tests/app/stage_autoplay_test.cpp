@@ -36,7 +36,8 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
         int seconds;
         bool full_option;
     };
-    for (const Case& c : {Case{"stage2", 19, 9, 300, false}, Case{"stage16", 140, 120, 400, false},
+    for (const Case& c : {Case{"stage2", 19, 9, 300, false}, Case{"stage3", 14, 4, 300, false},
+                          Case{"stage16", 140, 120, 400, false},
                           Case{"stage23", 16, 6, 300, false}, Case{"stage4", 15, 5, 300, false},
                           Case{"stage14", 16, 6, 300, false}, Case{"stage19", 15, 5, 300, false}}) {
         SCOPED_TRACE(c.scene);

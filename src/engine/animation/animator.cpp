@@ -68,6 +68,11 @@ double Animator::normalized(double state_time) const {
     return len > 0 ? state_time / len : 1.0;  // a single pose is done at once
 }
 
+float Animator::state_length() const {
+    if (!controller_) return 0;
+    return controller_->states[state_].clip->length;
+}
+
 float Animator::normalized_time() const {
     if (!controller_) return 0;
     const double max = std::numeric_limits<float>::max();

@@ -97,7 +97,8 @@ void TerrainSurface::rebuild_chunks(const HeightField& field, const GridRect& sa
         for (int cx = first(lo_x); cx <= last(hi_x); ++cx) {
             const GridRect rect{cx * kChunkCells, cz * kChunkCells, cx * kChunkCells + kChunkCells + 1,
                                 cz * kChunkCells + kChunkCells + 1};
-            field.build_patch(*chunks_[static_cast<size_t>(cz) * chunks_x_ + cx], rect, false);
+            field.refresh_patch(*chunks_[static_cast<size_t>(cz) * chunks_x_ + cx], rect,
+                                {lo_x, lo_z, hi_x + 1, hi_z + 1});
             ++rebuilt_chunks_;
         }
 }

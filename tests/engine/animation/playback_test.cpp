@@ -377,6 +377,15 @@ TEST_F(AnimatorGraph, AnAnimatorSwitchedOnAtRunTimeStartsItsDefaultState) {
     EXPECT_EQ(x("Jet"), 0);
 }
 
+TEST_F(AnimatorGraph, TheStateLengthIsItsClips) {
+    quarters(1);
+    EXPECT_FLOAT_EQ(animator->state_length(), 1);  // "idle"
+    animator->set_trigger("Fire");
+    quarters(1);
+    ASSERT_TRUE(animator->is_in_state("Shoot"));
+    EXPECT_FLOAT_EQ(animator->state_length(), 0.5f);
+}
+
 // Events of a state's clip call operations on the animated object, as a clip played by name does.
 TEST_F(AnimatorGraph, EventsOfAStateClipCallOperations) {
     clip("launch", R"({"length": 1, "wrap": "loop", "events": [{"time": 0.5, "op": "Hit", "arg": 7}]})");
