@@ -49,7 +49,7 @@ STEPS = [
                ("Text_Help_Pause_doshman", "با دکمه توقف بازی را نگه دارید.", [250, 200], [600, 46], HUD_TEXT, TEXT),
                ("Text_Help_Rahnama_Demo", "رادار جای دشمنان را در گرداگرد شما نشان می‌دهد.", [0, -130], [700, 46],
                 HUD_TEXT, TEXT),
-               ("Text_click_Mojadad", "برای آغاز نبرد دکمه ادامه را بزنید.", [0, 10], [700, 46], HUD_TEXT, ACCENT)]},
+               ("Text_click_Mojadad", "برای آغاز نبرد دکمه «شروع نبرد» را بزنید.", [0, 10], [700, 46], HUD_TEXT, ACCENT)]},
 ]
 CONTINUE_AT = [0, -40]
 
