@@ -91,7 +91,9 @@ void PauseManager::MainPause_In_Amoozeshi() {
 }
 
 // Lets the game run behind the menu, or stops it again; closing the menu always runs it.
-void PauseManager::Pause() { set_time_scale(world().time().scale() == 0 ? 1.0f : 0.0f); }
+// Only the clock: the shared pause flag stays with the menu, so the tutorial's pause keeps
+// the joystick and the health bars on screen under the help that points at them.
+void PauseManager::Pause() { world().time().set_scale(world().time().scale() == 0 ? 1.0f : 0.0f); }
 
 void PauseManager::RadarEnable() {
     RadarShowOnScreen = !RadarShowOnScreen;

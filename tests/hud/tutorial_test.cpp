@@ -81,6 +81,20 @@ TEST_F(Tutorial, ThePauseMenuOpenedOverTheWelcomeTakesItsClicks) {
     EXPECT_FALSE(world.object("Canvas_Pause").get_component<engine::Canvas>()->enabled());
 }
 
+TEST_F(Tutorial, TheJoystickStaysDrawnUnderTheStepThatPointsAtIt) {
+    world.step_seconds(2.2f);
+    tap(world.object("Btn_StartTutorial"));
+    tap(in_help("Text_edame1"));
+    tap(in_help("Text_edame2"));  // the aiming step
+    ASSERT_TRUE(image_shown("Help_JoyStick_Demo"));
+    world.step();
+    const engine::Rect mark = in_help("Help_JoyStick_Demo").get_component<engine::RectTransform>()->world_rect();
+    int inside = 0;
+    for (const engine::GuiDrawCommand& c : drawn())
+        inside += c.kind == engine::GuiDrawCommand::Kind::Texture && mark.contains(c.rect.center());
+    EXPECT_EQ(inside, 2) << "the joystick's base and knob under the highlight";
+}
+
 TEST_F(Tutorial, IgnoredItLeavesTheStagePlaying) {
     world.step_seconds(5);
     EXPECT_EQ(world.time().scale(), 1);
