@@ -119,6 +119,18 @@ float PhysicsWorld3D::Impl::swept_radius(const BodyRecord& b) const {
     return radius;
 }
 
+namespace {
+
+// The sweep stops a body where this sphere meets a surface, triangle margins included;
+// a sphere's contact with terrain or a mesh is measured from the bare triangles, so the
+// body's own sphere must reach past the margin there, or it hangs clear of the ground
+// with its speed into it taken away and glides on unreported.
+float swept_sphere_radius(float radius) {
+    return std::min(0.9f * radius, std::max(radius - 2.0f * kConcaveMargin, 0.2f * radius));
+}
+
+}  // namespace
+
 void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
     BodyRecord& b = bodies[index];
     btRigidBody& rb = *b.rb;
@@ -145,7 +157,7 @@ void PhysicsWorld3D::Impl::reinsert_body(uint32_t index) {
     rb.setDamping(0.0f, 0.0f);  // drag is ours, applied before each step
     const float radius = s.continuous && !s.kinematic ? swept_radius(b) : 0.0f;
     rb.setCcdMotionThreshold(radius);
-    rb.setCcdSweptSphereRadius(radius * 0.9f);
+    rb.setCcdSweptSphereRadius(swept_sphere_radius(radius));
     const bool swept_compound = radius > 0.0f && shape->isCompound();
     if (swept_compound != b.swept_compound) world.swept_compounds += swept_compound ? 1 : -1;
     b.swept_compound = swept_compound;

@@ -37,6 +37,13 @@ private:
 
 }  // namespace
 
+// No speculative contacts: Bullet makes one for a swept body's first hit, a plane at the
+// time of impact with friction, before anything touches. A fast round grazing an edge had
+// its speed along the surface taken away by it and slid over what it should have struck,
+// unreported. The motion clamp below stops the body where it meets a surface instead, and
+// the next step's contact reports the touch.
+void SweptWorld::createPredictiveContacts(btScalar) { releasePredictiveContacts(); }
+
 void SweptWorld::integrateTransforms(btScalar dt) {
     if (swept_compounds == 0) return btDiscreteDynamicsWorld::integrateTransforms(dt);
     plain_.resize(0);

@@ -1,6 +1,7 @@
 #pragma once
 // Bullet's dynamics world, with swept collision for compound bodies too: Bullet clamps
 // the motion of convex bodies only, so a fast body of two colliders would pass a wall.
+// Swept bodies are stopped by that clamp alone, without speculative contacts.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -12,6 +13,7 @@ public:
 
 protected:
     void integrateTransforms(btScalar dt) override;
+    void createPredictiveContacts(btScalar dt) override;  // releases last step's only
 
 private:
     void integrate_swept_compound(btRigidBody& body, btScalar dt);

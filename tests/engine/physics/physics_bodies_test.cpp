@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/mesh.h"
@@ -137,6 +138,49 @@ TEST(PhysicsBodies, FastProjectileStopsAtThinWallOnlyWithContinuousCollision) {
         } else {
             EXPECT_GT(world.position(bullet).x, 0.25f);
         }
+    }
+}
+
+// A gun round (a 0.2 sphere at 3000 units a second) fired down at a box standing on flat
+// ground, the box's top edge or the ground in front of it: it must touch what it meets in
+// its path and report it, not hang clear of it or glide on over it.
+TEST(PhysicsBodies, FastRoundTouchesTheBoxOrGroundInItsPath) {
+    struct Case {
+        const char* name;
+        Vec3 box_centre;
+        Vec3 box_size;
+        bool hits_box;
+    };
+    const Case cases[] = {
+        {"the top of a low box", {-2, 6.7f + 0.75f, 40}, {2.4f, 1.5f, 4.0f}, true},
+        {"the face of a tall box", {-2, 6.7f + 3.0f, 30}, {4.0f, 6.0f, 4.0f}, true},
+        {"the ground before a box", {-3, 6.7f + 1.0f, 160}, {4.0f, 2.0f, 4.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld3D world;
+        const int res = 91;
+        std::vector<float> heights(res * res, 0.134f);  // flat, 6.7 units up
+        ColliderDesc ground;
+        ground.shape = TerrainShape{res, Vec3(720, 50, 720), heights};
+        const ColliderId terrain = world.create_static_collider(ground, {-360, 0, -120}, Quat(1, 0, 0, 0));
+        const ColliderId target = world.create_static_collider(box(c.box_size), c.box_centre, Quat(1, 0, 0, 0));
+        BodySettings s = weightless(1.0f);
+        s.continuous = true;
+        const BodyId round = body_at(world, {0.9f, 15.9f, -13.0f}, s);
+        const ColliderId shot = world.add_collider(round, sphere(0.2f));
+        world.set_velocity(round, Vec3(-0.043f, -0.148f, 0.988f) * 3000.0f);
+        ColliderId met;
+        for (int i = 0; i < 10 && !met; ++i) {
+            world.step(kDt);
+            for (const ContactEvent& e : world.contact_events())
+                if (e.phase == ContactPhase::Enter && (e.a.collider == shot || e.b.collider == shot))
+                    met = e.a.collider == shot ? e.b.collider : e.a.collider;
+        }
+        ASSERT_TRUE(met) << "the round ended at z " << world.position(round).z;
+        EXPECT_TRUE(met == (c.hits_box ? target : terrain)) << "the round ended at z " << world.position(round).z;
+        // Met where its line first reaches the box or the ground: within a step of it.
+        EXPECT_LT(world.position(round).z, c.box_centre.z + c.box_size.z * 0.5f + 3000.0f * kDt);
     }
 }
 
