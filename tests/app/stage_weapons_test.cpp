@@ -32,9 +32,13 @@ protected:
         store.set_int("kheibarshekan", 3);
         for (const char* bar : {"BulletSpeedBar", "RocketSpeedBar", "KheibarSpeedBar"}) store.set_int(bar, 5);
         world.service<engine::Input>()->set_screen_size(1280, 720);
+        load_standing_still();
+    }
+
+    // Stage 1 afresh with everything standing still, so each shot goes where it is aimed.
+    void load_standing_still() {
         world.load_scene_now("stage1");
         world.step();
-        // Everything stands still, so each shot goes where it is aimed.
         for_each<vehicles::TankPathArray>([](auto& m) { m.set_enabled(false); });
         for_each<vehicles::heliPathArray>([](auto& m) { m.set_enabled(false); });
         for_each<vehicles::MoveToWaypoint>([](auto& m) { m.set_enabled(false); });
@@ -117,23 +121,22 @@ TEST_F(StageOneWeapons, EachShotIsCountedOnTheResultsAndBlastsHurtWhatStandsNear
     EXPECT_EQ(shown("Darsad_Ok"), std::to_string(destroyed * 100 / 4));
 }
 
-// A stronger power bar makes the blast bite harder at its centre.
+// A stronger power bar makes the blast bite harder at its centre: the struck tank, whose
+// centre is nearer the burst than any neighbour's can be, loses more.
 TEST_F(StageOneWeapons, TheRocketsPowerBarStrengthensItsBlast) {
-    auto neighbour_loss = [&](int power) {
+    auto target_loss = [&](int power) {
         world.store().set_int("RocketPowerBar", power);
         stand("landrover_Orvel7", 30, 10);
-        stand("Abrams1", 1.5f, 59);
+        stand("Abrams1", 12, 59);  // in the open, beside the third truck
         const int before = health("Abrams1").health;
-        aim_at("landrover_Orvel3");
+        aim_at("Abrams1");
         tap("Btn_Rocket");
         world.step_seconds(1.5f);
-        return before - health("Abrams1").health;
+        return destroyed("Abrams1") ? before : before - health("Abrams1").health;
     };
-    const int weak = neighbour_loss(0);
-    world.load_scene_now("stage1");
-    world.step();
-    for_each<vehicles::TankPathArray>([](auto& m) { m.set_enabled(false); });
-    const int strong = neighbour_loss(10);
+    const int weak = target_loss(0);
+    load_standing_still();
+    const int strong = target_loss(10);
     EXPECT_GT(weak, 0);
     EXPECT_GT(strong, weak);
 }
