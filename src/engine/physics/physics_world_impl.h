@@ -162,6 +162,14 @@ struct PhysicsWorld3D::Impl {
     mutable std::vector<uint32_t> stale_bodies;
     std::vector<uint32_t> code_moved_statics;  // static colliders that move kinematic-style
     bool warned_unswept = false;  // a fast body that cannot be swept was logged
+    // Shapes of removed box, sphere and capsule colliders, for new ones of the same size
+    // (a stage adds and removes the same projectiles and wrecks all the time).
+    struct SpareShape {
+        ShapeKey key;
+        std::unique_ptr<ColliderShape> shape;
+    };
+    static constexpr size_t kSpareShapes = 256;
+    std::vector<SpareShape> spare_shapes;
 
     // Contact state: this step's touching manifolds, the pairs of the last step, and
     // the reusable event buffers.
@@ -185,6 +193,8 @@ struct PhysicsWorld3D::Impl {
     BodyRecord* dynamic_body(BodyId id);  // null for kinematic ones too
     ColliderId add_collider(uint32_t body, const ColliderDesc& desc, const btTransform& pose, bool kinematic);
     void remove_collider(uint32_t index);
+    void free_collider(uint32_t index);  // its slot, keeping a reusable shape
+    std::unique_ptr<ColliderShape> take_shape(const ShapeDesc& desc, std::string& error);
     void move_static(uint32_t index, const btTransform& pose, bool teleport);
     void replace_shape(uint32_t index, std::unique_ptr<ColliderShape> shape);
     void attach_object(ColliderRecord& c, uint32_t index, bool kinematic);
