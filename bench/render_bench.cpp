@@ -248,6 +248,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["render_call_ms"] = render_seconds * 1000.0 / frames;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["draw_calls"] = g_bench->renderer->last_stats().draw_calls;
+    state.counters["triangles"] = g_bench->renderer->last_stats().triangles;
 }
 // The argument is the quality level.
 BENCHMARK(BM_RenderFrame)

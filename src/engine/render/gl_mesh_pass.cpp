@@ -18,6 +18,9 @@ const Material& default_material() {
 }
 
 std::string lit_prelude() { return std::string("#define LIT\n") + shaders::kFogPrelude; }
+std::string by_vertex_prelude(bool lit) {
+    return std::string(lit ? "#define LIT\n" : "") + "#define VERTEX_LIGHT\n" + shaders::kFogPrelude;
+}
 std::string water_prelude() { return std::string("#define LIT\n#define WATER\n") + shaders::kFogPrelude; }
 
 }  // namespace
@@ -47,20 +50,36 @@ MeshPass::MeshPass()
     : lit_(shaders::kMeshVertex, shaders::kMeshFragment, lit_prelude().c_str()),
       unlit_(shaders::kMeshVertex, shaders::kMeshFragment, shaders::kFogPrelude),
       water_(shaders::kMeshVertex, shaders::kMeshFragment, water_prelude().c_str()),
+      unlit_by_vertex_(shaders::kMeshVertex, shaders::kMeshFragment, by_vertex_prelude(false).c_str()),
+      lit_by_vertex_(shaders::kMeshVertex, shaders::kMeshFragment, by_vertex_prelude(true).c_str()),
       lit_uniforms_(lit_),
       unlit_uniforms_(unlit_),
-      water_uniforms_(water_) {}
+      water_uniforms_(water_),
+      unlit_by_vertex_uniforms_(unlit_by_vertex_),
+      lit_by_vertex_uniforms_(lit_by_vertex_) {}
 
-MeshPass::Program MeshPass::program_of(Shader s) {
-    if (s == Shader::Lit) return Program::Lit;
-    if (s == Shader::Water) return Program::Water;
-    return Program::Unlit;
+MeshPass::Program MeshPass::program_of(Shader s, bool by_vertex) {
+    if (s == Shader::Water) return Program::Water;  // the waves' glint needs each pixel
+    if (s == Shader::Lit) return by_vertex ? Program::LitByVertex : Program::Lit;
+    return by_vertex ? Program::UnlitByVertex : Program::Unlit;
+}
+
+const GlProgram& MeshPass::program(Program p) const {
+    switch (p) {
+        case Program::Lit: return lit_;
+        case Program::Water: return water_;
+        case Program::UnlitByVertex: return unlit_by_vertex_;
+        case Program::LitByVertex: return lit_by_vertex_;
+        default: return unlit_;
+    }
 }
 
 const MeshPass::ProgramUniforms& MeshPass::uniforms(Program program) const {
     switch (program) {
         case Program::Lit: return lit_uniforms_;
         case Program::Water: return water_uniforms_;
+        case Program::UnlitByVertex: return unlit_by_vertex_uniforms_;
+        case Program::LitByVertex: return lit_by_vertex_uniforms_;
         default: return unlit_uniforms_;
     }
 }
@@ -132,12 +151,11 @@ void MeshPass::draw_transparent(const FrameContext& ctx, const CameraContext& ca
 
 void MeshPass::begin_program(Program program, const FrameContext& ctx, const CameraContext& cam,
                              const ShadowPass& shadows) {
-    const GlProgram& p = program == Program::Lit ? lit_ : program == Program::Water ? water_ : unlit_;
     const ProgramUniforms& u = uniforms(program);
-    glUseProgram(p.id());
+    glUseProgram(this->program(program).id());
     glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, &cam.view_projection[0][0]);
     glUniform1i(u.texture, 0);
-    if (program == Program::Unlit) return;
+    if (program == Program::Unlit || program == Program::UnlitByVertex) return;
     glUniform1f(u.time, ctx.frame.time);
     const Light& light = ctx.frame.light;
     const float length = glm::length(light.sun_direction);
@@ -171,7 +189,7 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
     const Material* current_material = nullptr;
     for (const Batch& b : batches) {
         const Material& m = *b.material;
-        const Program program = program_of(m.shader);
+        const Program program = program_of(m.shader, !ctx.quality.shadows);
         const bool program_changed = !started || current_program != program;
         if (program_changed) {
             begin_program(program, ctx, cam, shadows);
@@ -204,6 +222,7 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
                                 static_cast<GLsizei>(b.count));
         ++ctx.stats.draw_calls;
         ctx.stats.mesh_instances += b.count;
+        ctx.stats.triangles += b.mesh->index_count / 3 * b.count;
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);

@@ -128,14 +128,16 @@ private:
     void draw(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows,
               const std::vector<Batch>& batches);
     // Which of the programs draws a shader kind.
-    enum class Program : uint8_t { Unlit, Lit, Water };
-    static Program program_of(Shader s);
+    enum class Program : uint8_t { Unlit, Lit, Water, UnlitByVertex, LitByVertex };
+    static Program program_of(Shader s, bool by_vertex);
     void begin_program(Program program, const FrameContext& ctx, const CameraContext& cam,
                        const ShadowPass& shadows);
     const ProgramUniforms& uniforms(Program program) const;
 
-    GlProgram lit_, unlit_, water_;
-    ProgramUniforms lit_uniforms_, unlit_uniforms_, water_uniforms_;
+    const GlProgram& program(Program p) const;
+    GlProgram lit_, unlit_, water_, unlit_by_vertex_, lit_by_vertex_;
+    ProgramUniforms lit_uniforms_, unlit_uniforms_, water_uniforms_, unlit_by_vertex_uniforms_,
+        lit_by_vertex_uniforms_;
     DynamicBuffer instances_buffer_{GL_ARRAY_BUFFER};
     std::vector<InstanceData> instances_;
     std::vector<Queued> opaque_queue_, transparent_queue_;
