@@ -84,7 +84,7 @@ const MeshPass::ProgramUniforms& MeshPass::uniforms(Program program) const {
     }
 }
 
-void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
+void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows) {
     opaque_queue_.clear();
     transparent_queue_.clear();
     const auto& draws = ctx.frame.meshes;
@@ -100,12 +100,14 @@ void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
         float distance = glm::dot(offset, offset);
         if (!(distance >= 0.0f)) distance = 0.0f;  // NaN would break the sort's ordering
         auto& queue = is_transparent(material->shader) ? transparent_queue_ : opaque_queue_;
-        queue.push_back(Queued{material, gpu, mirrored, distance, i});
+        const bool by_vertex = !shadows.reaches(bounds.center, bounds.radius);
+        queue.push_back(Queued{material, gpu, mirrored, by_vertex, distance, i});
     }
     std::sort(opaque_queue_.begin(), opaque_queue_.end(), [](const Queued& a, const Queued& b) {
         if (a.material->shader != b.material->shader) {
             return a.material->shader < b.material->shader;
         }
+        if (a.by_vertex != b.by_vertex) return b.by_vertex;
         if (a.material != b.material) return std::less<>()(a.material, b.material);
         if (a.mesh != b.mesh) return std::less<>()(a.mesh, b.mesh);
         if (a.mirrored != b.mirrored) return b.mirrored;
@@ -119,6 +121,14 @@ void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
     instances_.clear();
     batch(ctx, opaque_queue_, opaque_);
     batch(ctx, transparent_queue_, transparent_);
+    // Opaque batches of one shader front to back: what lies behind nearer ground and
+    // units fails the depth test before it is shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
+        if (a.by_vertex != b.by_vertex) return b.by_vertex;  // those in the shadows' reach first
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.first < b.first;
+    });
     instances_buffer_.upload(instances_.data(), instances_.size() * sizeof(InstanceData));
 }
 
@@ -127,13 +137,14 @@ void MeshPass::batch(const FrameContext& ctx, const std::vector<Queued>& queue,
     out.clear();
     for (const Queued& q : queue) {
         const MeshDraw& draw = ctx.frame.meshes[q.index];
-        const bool extends = !out.empty() && out.back().material == q.material &&
-                             out.back().mesh == q.mesh && out.back().mirrored == q.mirrored;
+        const bool extends = !out.empty() && out.back().material == q.material && out.back().mesh == q.mesh &&
+                             out.back().mirrored == q.mirrored && out.back().by_vertex == q.by_vertex;
         if (extends) {
             ++out.back().count;
+            out.back().nearest = std::min(out.back().nearest, q.distance);
         } else {
-            out.push_back(
-                Batch{q.material, q.mesh, q.mirrored, static_cast<uint32_t>(instances_.size()), 1});
+            out.push_back(Batch{q.material, q.mesh, q.mirrored, q.by_vertex,
+                                static_cast<uint32_t>(instances_.size()), 1, q.distance});
         }
         instances_.push_back(InstanceData{draw.model, to_vec4(draw.tint)});
     }
@@ -189,7 +200,7 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
     const Material* current_material = nullptr;
     for (const Batch& b : batches) {
         const Material& m = *b.material;
-        const Program program = program_of(m.shader, !ctx.quality.shadows);
+        const Program program = program_of(m.shader, b.by_vertex);
         const bool program_changed = !started || current_program != program;
         if (program_changed) {
             begin_program(program, ctx, cam, shadows);

@@ -42,7 +42,7 @@ uniform mat4 u_view_projection;
 uniform vec4 u_uv_transform;
 uniform bool u_rows_bottom_up;
 out vec2 v_uv;
-out vec4 v_color;
+flat out vec4 v_color;  // the instance's tint: one value a draw
 #ifdef VERTEX_LIGHT
 // The levels without shadows light and fog each vertex, not each pixel: the sun on flat
 // faces and smooth ground looks the same, at a fraction of the cost per pixel.
@@ -106,7 +106,7 @@ void main() {
 
 const char* const kMeshFragment = R"(
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
@@ -336,7 +336,7 @@ uniform vec2 u_screen;
 uniform bool u_rows_bottom_up;
 out vec2 v_local;
 out vec2 v_uv;
-out vec4 v_color;
+flat out vec4 v_color;
 flat out vec4 v_clip;
 flat out vec4 v_fill;
 void main() {
@@ -358,7 +358,7 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 v_local;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 flat in vec4 v_clip;
 flat in vec4 v_fill;
 out vec4 o_color;

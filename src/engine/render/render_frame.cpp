@@ -62,7 +62,7 @@ QualitySettings quality_settings(int level) {
         {0.50f, false, 0, false, 64, 24.0f},
         {0.60f, false, 0, false, 128, 32.0f},
         {0.75f, false, 0, false, 256, 40.0f},
-        {0.85f, false, 0, false, 512, 48.0f},
+        {1.00f, false, 0, false, 512, 48.0f},
         {1.00f, true, 1024, false, 1024, 64.0f},
         {1.00f, true, 2048, true, 2048, 96.0f},
     }};
