@@ -55,12 +55,16 @@ public:
             index = size();
             slots_.emplace_back();
         }
+        // A record with lists takes over the room of the slot's last one.
+        if constexpr (requires(T& a, T& b) { a.take_room(b); }) value.take_room(slots_[index].value);
         slots_[index].value = std::move(value);
         slots_[index].alive = true;
         return index;
     }
     void remove(uint32_t index) {
+        T gone = std::move(slots_[index].value);
         slots_[index].value = T{};
+        if constexpr (requires(T& a, T& b) { a.take_room(b); }) slots_[index].value.take_room(gone);
         slots_[index].alive = false;
         ++slots_[index].generation;  // unsigned: wraps harmlessly
         free_.push_back(index);
@@ -107,6 +111,18 @@ struct BodyRecord {
     bool moved = false;       // kinematic: placed by code since the last step
     bool aabb_stale = false;  // kinematic: its bounds (and its followers') wait for the step
     bool swept_compound = false;  // counted in the world's swept_compounds
+
+    // Empty lists with the room of another record's (a removed body's lists serve the next).
+    void take_room(BodyRecord& other) {
+        if (solids.empty()) {
+            other.solids.clear();
+            solids.swap(other.solids);
+        }
+        if (followers.empty()) {
+            other.followers.clear();
+            followers.swap(other.followers);
+        }
+    }
 };
 
 struct LayerMatrix {
