@@ -184,6 +184,10 @@ concept Roomy = requires(F& a, F& b) {
     a.swap(b);
     a = b;
 };
+// A field type holding such buffers itself: `fresh.take_room(old)` leaves fresh's value in
+// old's buffers.
+template <class F>
+concept KeepsRoom = requires(F& a, F& b) { a.take_room(b); };
 // Saved buffers of one field type, a stack (saves and restores nest).
 template <class F>
 std::vector<F>& room_stash() {
@@ -212,14 +216,18 @@ struct MemberField final : FieldInfo {
         FieldTraits<F>::copy(as(dst).*member, as(src).*member, r);
     }
     void save_room(Component& c) const override {
-        if constexpr (Roomy<F>) room_stash<F>().push_back(std::move(as(c).*member));
+        if constexpr (Roomy<F> || KeepsRoom<F>) room_stash<F>().push_back(std::move(as(c).*member));
     }
     void restore_room(Component& c) const override {
-        if constexpr (Roomy<F>) {
+        if constexpr (Roomy<F> || KeepsRoom<F>) {
             F& fresh = as(c).*member;
             F& room = room_stash<F>().back();
-            room = fresh;  // the new instance's value, in the kept buffer
-            fresh.swap(room);
+            if constexpr (KeepsRoom<F>) {
+                fresh.take_room(room);
+            } else {
+                room = fresh;  // the new instance's value, in the kept buffer
+                fresh.swap(room);
+            }
             room_stash<F>().pop_back();
         }
     }
