@@ -1,11 +1,13 @@
-// A menu of 60 buttons, each with its glow and its press effect, one press running: the
-// logic of one frame (the effects' hooks and the rest of the frame's work).
+// A menu of 60 buttons, each with its glow, its press effect and a light streak sweeping
+// through its masked face, one press running: the logic of one frame (the effects' hooks,
+// the streaks' routines and the rest of the frame's work).
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectables.h"
+#include "hud/ShineImageSweep.h"
 #include "hud/button_effects.h"
 
 namespace game {
@@ -27,8 +29,13 @@ void BM_MenuOfSixtyButtons(benchmark::State& state) {
         world.add<engine::RectTransform>(b);
         world.add<engine::Image>(b);
         world.add<engine::Button>(b);
+        world.add<engine::Mask>(b);
         world.add<hud::ButtonGlowPulse>(b);
         presses.push_back(&world.add<hud::SoftScalePressRepeat>(b));
+        engine::SceneObject& shine = world.create("Shine", &b);
+        world.add<engine::RectTransform>(shine).size_delta = {70, 600};
+        world.add<engine::Image>(shine).raycast_target = false;
+        world.add<hud::ShineImageSweep>(shine).repeatDelay = 0.2f;  // a sweep most of the time
     }
     world.step();
     size_t frame = 0;

@@ -5,9 +5,12 @@
 // allocations of the frames: their mean and the share of frames that allocate at all.
 // Rows: stage 1 as laid out and with its targets copied 10 and 50 times, stage 16 as laid
 // out and grown to 1,000 targets by the same copying, and stage 1 with nobody playing (no
-// shots: no frame may allocate). A stage that is won or lost is loaded again in the same
-// world, as the game plays a stage again; its restart and warm-up are outside the measured
-// frames, and `runs` says how many runs they span (the first one in a new world).
+// shots: no frame may allocate), and stage 14 (waves from spawners) as planned, with its
+// targets and every spawner's counts ten times over, and with nobody playing (only the
+// frames where a wave copies a template with no kept copy to reuse may allocate). A stage
+// that is won or lost is loaded again in the same world, as the game plays a stage again;
+// its restart and warm-up are outside the measured frames, and `runs` says how many runs
+// they span (the first one in a new world).
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -24,6 +27,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "aircraft/EnemyMaker.h"
+#include "aircraft/HeliMaker.h"
 #include "app/autoplay.h"
 #include "damage/EnemyHealth.h"
 #include "engine/engine.h"
@@ -94,6 +99,19 @@ int grow_targets(engine::World& world, const std::vector<engine::Ref<engine::Sce
     return made;
 }
 
+// The spawners' counts (how many they make, how many may be about) `times` over.
+void grow_waves(engine::World& world, int times) {
+    std::vector<aircraft::EnemyMaker*> makers;
+    world.find_components(makers);
+    for (aircraft::EnemyMaker* m : makers) {
+        m->NumberOfEnemy *= times;
+        m->MaxEnemyInScene *= times;
+    }
+    std::vector<aircraft::HeliMaker*> helis;
+    world.find_components(helis);
+    for (aircraft::HeliMaker* h : helis) h->Number *= times;
+}
+
 // One row: a scene, how many targets it is grown to (0: as laid out, or `times` its own), and
 // whether the autoplay plays it.
 struct Row {
@@ -131,6 +149,7 @@ struct Stage {
         const auto originals = targets_of(*world);
         const int wanted = row.targets > 0 ? row.targets : static_cast<int>(originals.size()) * row.times;
         targets = grow_targets(*world, originals, wanted);
+        grow_waves(*world, row.times);
         player = std::make_unique<app::Autoplay>(*world, app::PlayInput::Mouse);
         frames = 0;
         for (int i = 0; i < kWarmFrames; ++i) frame();
@@ -234,7 +253,12 @@ STAGE_ROW(stage1_x10, "stage1", 10);
 STAGE_ROW(stage1_x50, "stage1", 50);
 STAGE_ROW(stage16, "stage16", 1);  // the desert's armoured force: 140 targets as laid out
 STAGE_ROW(stage16_1000, "stage16", 1, 1000);
+// Gunnery: stage 16 with its tanks firing back, every target copied ten times (1,400).
+STAGE_ROW(stage16_x10, "stage16", 10);
 STAGE_ROW(stage1_unplayed, "stage1", 1, 0, false);  // no shots: targets on their routes only
+STAGE_ROW(stage14, "stage14", 1);  // jet and helicopter waves from spawners
+STAGE_ROW(stage14_x10, "stage14", 10);
+STAGE_ROW(stage14_unplayed, "stage14", 1, 0, false);
 
 }  // namespace
 

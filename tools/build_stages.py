@@ -17,6 +17,8 @@ import pathlib
 import sys
 
 import kit_templates
+import rig_fly
+import rig_foot
 import stage_hud
 import stage_tutorial
 from stage_terrain import Ground, hash01
@@ -43,8 +45,12 @@ TIMES = {
 }
 PLAYER_KINDS = {"launcher position", "shore battery", "ship's battery", "drone operator", "on foot", "vehicle",
                 "aircraft", "long-range launcher"}
-# The rig of each kind the builder can make today: position on the ground, the sky -> the player's tree.
-PLAYER_RIGS = {"launcher position": stage_hud.player}
+# The rig of each kind the builder can make today: (position on the ground, sky, the player's
+# description, the builder) -> (the player's tree, what the kind's frame needs of it).
+PLAYER_RIGS = {"launcher position": lambda at, sky, desc, stage: (stage_hud.player(at, sky=sky), None),
+               "aircraft": rig_fly.player, "on foot": rig_foot.player}
+# Kinds whose stage frame has controls of their own: (frame instance, the rig's info) -> instance.
+PLAYER_FRAMES = {"aircraft": rig_fly.frame, "on foot": rig_foot.frame}
 SEA_TEMPLATE = "environment/Sea"
 
 
@@ -162,7 +168,7 @@ class StageBuilder:
         if s.get("time") not in TIMES:
             s.fail(f"expected one of {', '.join(TIMES)}", "time")
         v = {**TIMES[s.get("time")], **{k: x for k, x in s.data.items() if k != "time"}}
-        self.objects.append({"name": "Sun", "rotation": [v["sun"][0], v["sun"][1], 0],
+        self.objects.append({"name": "Directional light", "rotation": [v["sun"][0], v["sun"][1], 0],
                              "components": [{"type": "Light", "intensity": v["intensity"], "color": v["colour"]}]})
         self.objects.append({"name": "Render Settings", "components": [{
             "type": "RenderSettings", "ambient_light": v["ambient"], "fog": True, "fog_color": v["fog"],
@@ -183,16 +189,17 @@ class StageBuilder:
             self.roads[name] = {"points": pts, "loop": closed, "width": rd.number("width", low=1)}
         for name, r in (self.d.get("routes") or {}).items():
             rd = self.d.sub("routes", None).sub(name, r)
-            rd.keys([], ["points", "loop", "closed", "height", "waypoints"])
+            rd.keys([], ["points", "loop", "closed", "height", "waypoints", "ground"])
             if rd.get("waypoints"):  # objects to fly through, [x, y, z] each
                 pts, closed = path_points(rd, dims=3)
             else:
                 pts, closed = path_points(rd)
-            self.routes[name] = {"points": pts, "loop": closed, "waypoints": bool(rd.get("waypoints")), "d": rd}
+            self.routes[name] = {"points": pts, "loop": closed, "waypoints": bool(rd.get("waypoints")), "d": rd,
+                                 "ground": rd.get("ground", False)}
 
     def terrain(self):
         t = self.d.sub("terrain", self.d.get("terrain"))
-        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea"])
+        t.keys(["size", "height", "corner", "resolution"], ["relief", "bowl", "pads", "layers", "sea", "refine"])
         if not isinstance(t.get("resolution"), int) or not 2 <= t.get("resolution") <= 513:
             t.fail("expected whole samples a side, 2 to 513", "resolution")
         t.number("height", low=1)
@@ -208,12 +215,23 @@ class StageBuilder:
         for name, road in self.roads.items():
             for i, p in enumerate(road["points"]):
                 self.on_ground(self.d.sub("roads", None).sub(name, None).sub("points", road["points"]), p[0], p[1], i)
+        for name, route in self.routes.items():  # ground routes: heights above the terrain
+            if route["ground"] and route["waypoints"]:
+                pts = self.d.sub("routes", None).sub(name, None).sub("points", route["points"])
+                route["points"] = [[x, round(self.on_ground(pts, x, z, i) + y, 3), z]
+                                   for i, (x, y, z) in enumerate(route["points"])]
         components = [{"type": "Terrain", "size": [t.data["size"][0], t.data["height"], t.data["size"][1]],
                        "resolution": t.data["resolution"], "heights": self.ground.heights()}]
+        if "refine" in t.data:  # finer ground to dig, the same surface (the engine cuts each cell)
+            if not isinstance(t.get("refine"), int) or not 1 <= t.get("refine") <= 16:
+                t.fail("expected whole cuts a cell, 1 to 16", "refine")
+            components[0]["refine"] = t.get("refine")
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.
         components += [{"type": "TerrainCollider"}, {"type": "TerrainModifier"}, {"type": "DestroyTerrain"}]
+        if (self.d.get("player") or {}).get("kind") == "on foot":  # the on-foot autoplay walks a navigation mesh
+            components += [{"type": "NavMeshStatic"}, {"type": "NavMeshSurface", "agent_radius": 0.5}]
         self.objects.append({"name": "Terrain", "position": [t.data["corner"][0], 0, t.data["corner"][1]],
                              "components": components})
         if t.get("sea"):
@@ -249,7 +267,7 @@ class StageBuilder:
                     [p[0], 0, p[1]] for p in route["points"]]}]})
 
     def player(self):
-        p = self.d.sub("player", self.d.get("player")).keys(["kind", "at"], ["radar_units_per_pixel"])
+        p = self.d.sub("player", self.d.get("player")).keys(["kind", "at"], ["radar_units_per_pixel", "flight"])
         kind = p.get("kind")
         if kind not in PLAYER_KINDS:
             p.fail(f"unknown player kind '{kind}' (known: {', '.join(sorted(PLAYER_KINDS))})", "kind")
@@ -260,9 +278,11 @@ class StageBuilder:
         for i, b in enumerate(armed):
             if b not in stage_hud.UNARMED:
                 self.d.sub("armed", armed).fail(f"'{b}' is not a button a stage arms ({', '.join(stage_hud.UNARMED)})", i)
-        self.objects.insert(0, stage_hud.frame_instance(next_level=self.d.get("next", "StageBuy"), armed=armed,
-                                                        radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25)))
-        self.objects.append(PLAYER_RIGS[kind]([x, round(self.on_ground(p, x, z) + 0.6, 3), z], sky=self.sky))
+        rig, info = PLAYER_RIGS[kind]([x, round(self.on_ground(p, x, z) + 0.6, 3), z], self.sky, p, self)
+        frame = stage_hud.frame_instance(next_level=self.d.get("next", "StageBuy"), armed=armed,
+                                         radar_units_per_pixel=p.get("radar_units_per_pixel", 1.25))
+        self.objects.insert(0, PLAYER_FRAMES[kind](frame, info) if kind in PLAYER_FRAMES else frame)
+        self.objects.append(rig)
 
     def buildings(self):
         for b in self.d.items("buildings"):
@@ -335,6 +355,12 @@ class StageBuilder:
                     self.on_ground(g, c[0], c[2], "route")
                 return {"position": p, "rotation": [0, yaw_towards([p[0], p[2]], [pts[k][0], pts[k][2]]), 0],
                         "MoveToWaypoint": {"waypoints": [f"{name}/{name}_{n}" for n in order]}}
+            if "AirplaneAI" in kinds and route["waypoints"]:  # its own copy of the points, from the next one on
+                p = pts[(k - 1) % len(pts)]
+                for c in (p, pts[k]):
+                    self.on_ground(g, c[0], c[2], "route")
+                return {"position": p, "rotation": [0, yaw_towards([p[0], p[2]], [pts[k][0], pts[k][2]]), 0],
+                        "AirplaneAI": {"path": [pts[(k + n) % len(pts)] for n in range(len(pts))]}}
             if "heliPathArray" in kinds and not route["waypoints"]:
                 height = g.number("height", low=1)
                 a, b = pts[k], pts[(k + 1) % len(pts)]
@@ -353,13 +379,58 @@ class StageBuilder:
         sz = cz - dz / 2 + (i // cols + 0.5) * dz / rows + (self.rand(g, i, 1) - 0.5) * 2 * jitter
         sx, sz = round(sx, 2), round(sz, 2)
         fx, fz = g.get("face", self.d.get("player")["at"])
-        return {"position": [sx, round(self.on_ground(g, sx, sz, "area") + 1, 3), sz],
-                "rotation": [0, yaw_towards([sx, sz], [fx, fz]), 0]}
+        y = round(self.on_ground(g, sx, sz, "area") + 1, 3)
+        placed = {"position": [sx, y, sz], "rotation": [0, yaw_towards([sx, sz], [fx, fz]), 0]}
+        # Flying over the area: a fighter's zone (its centre the area's at that height), or
+        # helicopters holding one.
+        if "FighterAI" in kinds or "height" in g.data:
+            height = g.number("height", low=1)
+            if height < y + 5:
+                g.fail(f"flies at {height}, into the ground at [{sx}, {sz}]", "height")
+            placed["position"][1] = height
+            if "FighterAI" in kinds:
+                placed["FighterAI"] = {"centerPoint": [cx, height, cz]}
+        return placed
 
     @staticmethod
     def rand(g, i, axis):
         """0..1, the same for the same group seed, instance and axis."""
         return hash01(i, axis, g.get("seed", 1))
+
+    def links(self):
+        """The ways up for the on-foot autoplay (it reads them from the description): checked
+        here, nothing built."""
+        for link in self.d.items("links"):
+            link.keys(["kind", "from", "to", "height"])
+            if link.get("kind") not in ("elevator", "platform", "ledge"):
+                link.fail("expected elevator, platform or ledge", "kind")
+            for end in ("from", "to"):
+                x, z = link.get(end)
+                self.on_ground(link, x, z, end)
+    def spawners(self):
+        """Spawners at a place and height, holding the waypoint route their waves fly."""
+        for sp in self.d.items("spawners"):
+            sp.keys(["template", "at", "height"], ["route", "name", "overrides"])
+            tpl = self.template(sp)
+            x, z = sp.get("at")
+            ground = self.on_ground(sp, x, z)
+            name = sp.get("name") or self.catalogue[tpl]["name"] + str(self.next_number(self.numbers, tpl))
+            root = {"name": name, "position": [x, round(ground + sp.number("height", low=0), 3), z]}
+            if "route" in sp.data:  # the waves fly it; without one, they find their own way (tanks, a road)
+                r, route = sp.get("route"), self.routes.get(sp.get("route"))
+                if route is None or not route["waypoints"]:
+                    sp.fail(f"no waypoint route named '{r}'", "route")
+                root["MoveToWaypoint"] = {"waypoints": [f"{r}/{r}_{n}" for n in range(len(route["points"]))]}
+            overrides = {"": root}
+            for path, value in (sp.get("overrides") or {}).items():
+                overrides.setdefault(path, {}).update(value)
+            self.objects.append({"instance": tpl, "overrides": overrides})
+
+    def commanders(self):
+        """Stage-wide fire commanders (a tank gunnery commander, a launcher commander)."""
+        for c in self.d.items("commanders"):
+            c.keys(["template"], ["overrides"])
+            self.objects.append({"instance": self.template(c), "overrides": c.get("overrides") or {}})
 
     def countdown(self):
         seconds = self.d.get("countdown")
@@ -367,11 +438,12 @@ class StageBuilder:
             return
         if not isinstance(seconds, int) or seconds < 1:
             self.d.fail("expected whole seconds, at least 1", "countdown")
-        self.objects[0]["overrides"]["HUD"] = {"children": [{"name": "Countdown", "components": [
+        hud = self.objects[0]["overrides"].setdefault("HUD", {}).setdefault("children", [])
+        hud.append({"name": "Countdown", "components": [
             {"type": "RectTransform", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "anchored_position": [0, -34],
              "size_delta": [160, 46]},
             {"type": "Text", "text": str(seconds), "font_size": 30, "alignment": 4},
-            {"type": "TimerDownCounter", "MinCount": 0, "MaxCount": seconds, "StartRedNumber": 10}]}]}
+            {"type": "TimerDownCounter", "MinCount": 0, "MaxCount": seconds, "StartRedNumber": 10}]})
 
     def minefield(self):
         for m in self.d.items("minefield"):
@@ -383,11 +455,13 @@ class StageBuilder:
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial"])
+                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "armed", "next", "tutorial",
+                     "links", "spawners", "commanders"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
         self.player()
+        self.links()
         self.draw_roads()
         self.buildings()
         for g in self.d.items("targets"):
@@ -395,6 +469,8 @@ class StageBuilder:
         if self.targets < MIN_TARGETS:
             self.d.fail(f"{self.targets} targets; a stage needs more than ten", "targets")
         self.barrels()
+        self.spawners()
+        self.commanders()
         self.countdown()
         self.minefield()
         if self.d.get("tutorial", False) is not False:

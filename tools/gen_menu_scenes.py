@@ -2,8 +2,8 @@
 """Writes the menu scenes, their widget templates and the build list.
 
 Run from the repository root: python3 tools/gen_menu_scenes.py
-Outputs assets/build.json, assets/scenes/*.json (all but BrickBall.json) and
-assets/templates/ui/*.json. The output depends only on this file.
+Outputs assets/build.json, assets/scenes/*.json (all but BrickBall.json),
+assets/templates/ui/*.json and the menus' texture, clip and video recipes. The output depends only on this file.
 
 Layout is for a 1280x720 canvas (the canvas scales it to the screen); x runs right,
 y up, from the screen's centre. Persian screens read right to left, so lists start at
@@ -121,7 +121,11 @@ def canvas(children, **fields):
 
 
 def scene(name, objects):
-    return {"name": name, "objects": [obj("Main Camera", tag="MainCamera", position=[0, 1, -10])] + objects}
+    # A click anywhere on the menus beeps (the listener is made by the first, and kept).
+    beep = obj("ButtonBeep", [{"type": "GlobalButtonBeep", "beepSound": "ui_click"}])
+    # Behind the panels the camera clears to the simple sky.
+    camera = obj("Main Camera", [{"type": "Camera"}, {"type": "SimpleSky"}], tag="MainCamera", position=[0, 1, -10])
+    return {"name": name, "objects": [camera, beep] + objects}
 
 
 def overlay():
@@ -154,28 +158,37 @@ def back_button(pos=(-540, 320)):
 # ---------------------------------------------------------------- templates
 # References inside a template are paths from its root: "." is the root itself.
 def templates():
-    # Every menu button glows softly and grows a little when pressed.
+    # Every menu button glows softly, grows a little when pressed, and now and then a light
+    # streak crosses its face (the button masks it). The streak is taller than the button:
+    # its path is 0.6 of its own width and height, wide enough to cross the face.
+    shine = obj("Shine", [rect((0, 0), (70, 600)),
+                          {"type": "Image", "sprite": "ui_shine", "color": [1, 1, 1, 0], "raycast_target": False},
+                          {"type": "ShineImageSweep", "direction": [1, 0], "speed": 900, "repeatDelay": 3.5,
+                           "maxAlpha": 0.35, "fadeWidth": 110}])
     menu_button = obj("MenuButton", [rect((0, 0), (340, 64)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
-                                     {"type": "Button", "on_click": []},
+                                     {"type": "Button", "on_click": []}, {"type": "Mask"},
                                      {"type": "ButtonGlowPulse", "pulseSpeed": 1.5, "maxGlow": 0.12},
                                      {"type": "SoftScalePressRepeat"}],
-                      [obj("Label", [rect(stretch=True, inset=8), rtl("", BUTTON_TEXT)])],
+                      [shine, obj("Label", [rect(stretch=True, inset=8), rtl("", BUTTON_TEXT)])],
                       layer="UI")
-    def numbered_button(name, lock_components):
+    def numbered_button(name, lock_components, effects):
         return obj(name, [rect((0, 0), (76, 76)), {"type": "Image", "sprite": "ui_stage_button", "color": BUTTON},
-                          {"type": "Button", "on_click": []}],
+                          {"type": "Button", "on_click": []}, *effects],
                    [obj("Label", [rect(stretch=True), rtl("", BUTTON_TEXT)]),
                     obj("Lock", [rect((24, -24), (32, 32)),
                                  {"type": "Image", "sprite": "ui_lock", "color": ACCENT, "raycast_target": False}]
                         + lock_components)], layer="UI")
     # The 28-stage list's locks follow the store themselves; the older lists' are set by their list.
-    stage_button = numbered_button("BtnStage", [{"type": "CheckLockAndUnlockStage"}])
-    level_button = numbered_button("LevelButton", [])
+    stage_button = numbered_button("BtnStage", [{"type": "CheckLockAndUnlockStage"}],
+                                   [{"type": "ButtonGlowPulse", "pulseSpeed": 1.5, "maxGlow": 0.1}])
+    level_button = numbered_button("LevelButton", [], [{"type": "Animator", "controller": "button_press"},
+                                                       {"type": "ButtonPressAnimator"}])
     # Segment 1 on the right, filling leftwards; the buy button after the last.
     segments = [image(str(i), "ui_segment", GREY, (92 - (i - 1) * 20, -10), (16, 26), raycast_target=False)
                 for i in range(1, 9)]
     buy = obj("Buy", [rect((-84, -10), (34, 34)), {"type": "Image", "sprite": "ui_button", "color": BUTTON_HOT},
                       {"type": "Button", "on_click": [call("Buy", "BuyBar", component="BuyByCoin")]},
+                      {"type": "SoftScalePressRepeat"},
                       {"type": "BuyByCoin", "payment": 150, "successSound": "coin", "failureSound": "ui_denied"}],
               [obj("Label", [rect(stretch=True), rtl("+", BUTTON_TEXT)])])
     # The caption on the right, the price of the next segment (or "max") on the left.
@@ -184,18 +197,21 @@ def templates():
                text("Price", "", (-60, 22), (100, 28), 17, ACCENT)] + segments + [buy], layer="UI")
     offer = obj("Offer", [rect((0, 0), (110, 50)), {"type": "Image", "sprite": "ui_button", "color": GREY},
                           {"type": "Button", "on_click": [call(".", "buttonText", component="ChangeBuyText")]},
-                          {"type": "ChangeBuyText"}],
+                          {"type": "ChangeBuyText"}, {"type": "SoftScalePressRepeat", "multiplier": 1.08}],
                 [obj("Label", [rect((0, 9), (104, 26)), rtl("", SMALL)]),
                  obj("price", [rect((0, -12), (104, 22)), rtl("", 17, ACCENT)])],
                 tag="Btn", layer="UI")
     placeholder_back = obj("BackButton", [rect((0, -220), (320, 64)),
                                           {"type": "Image", "sprite": "ui_button", "color": BUTTON},
-                                          {"type": "Button", "on_click": []}],
+                                          {"type": "Button", "on_click": []},
+                                          {"type": "ButtonGlowPulse", "pulseSpeed": 1.5, "maxGlow": 0.12},
+                                          {"type": "SoftScalePressRepeat"}],
                            [obj("Label", [rect(stretch=True, inset=8), rtl("بازگشت", BUTTON_TEXT)])],
                            layer="UI")
     # A settings switch: the box with its tick on the right, the label to its left.
     switch = obj("SettingToggle", [rect((0, 0), (320, 54)), {"type": "Image", "sprite": "ui_button", "color": BUTTON},
-                                   {"type": "Toggle", "is_on": False, "graphic": "Box/Tick", "on_value_changed": []}],
+                                   {"type": "Toggle", "is_on": False, "graphic": "Box/Tick", "on_value_changed": []},
+                                   {"type": "SoftScalePressRepeat", "multiplier": 1.06}],
                  [obj("Box", [rect((128, 0), (42, 42)), {"type": "Image", "sprite": "white", "color": [0.08, 0.1, 0.07, 1],
                                                           "raycast_target": False}],
                       [obj("Tick", [rect(stretch=True), {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1],
@@ -244,7 +260,47 @@ def textures():
         "ui_coin": {"width": 64, "height": 64, "layers": [
             {"shape": "circle", "radius": 0.46, "color": [0.95, 0.78, 0.32, 1]},
             {"shape": "ring", "radius": 0.36, "thickness": 0.06, "color": [0.7, 0.52, 0.14, 1]}]},
+        # The streak that sweeps across a button: a soft white glow, brightest along its middle
+        # (stretched tall, the button shows a slice of its middle).
+        "ui_shine": {"width": 32, "height": 128, "layers": [
+            {"shape": "gradient", "from": [1, 1, 1, 1], "to": [1, 1, 1, 0], "direction": "radial"}]},
+        # An owned unlock's badge: a gold ring with a tick.
+        "ui_owned": {"width": 64, "height": 64, "layers": [
+            {"shape": "circle", "radius": 0.46, "color": [0.2, 0.3, 0.16, 1]},
+            {"shape": "ring", "radius": 0.46, "thickness": 0.07, "color": [0.95, 0.78, 0.32, 1]},
+            {"shape": "line", "from": [0.3, 0.52], "to": [0.45, 0.67], "thickness": 0.09, "color": [0.6, 1, 0.55, 1]},
+            {"shape": "line", "from": [0.45, 0.67], "to": [0.72, 0.35], "thickness": 0.09, "color": [0.6, 1, 0.55, 1]}]},
+        **intro_cards(),
     }
+
+
+def intro_cards():
+    """The intro video's two stills: the studio's shield, then the game's emblem over the desert at dusk."""
+    gold, dark = [0.95, 0.78, 0.32, 1], [0.06, 0.08, 0.05, 1]
+    studio = {"width": 640, "height": 360, "layers": [
+        {"shape": "gradient", "from": [0.1, 0.13, 0.09, 1], "to": dark, "direction": "radial"},
+        {"shape": "ring", "center": [0.5, 0.46], "radius": 0.3, "thickness": 0.025, "color": gold},
+        {"shape": "circle", "center": [0.5, 0.46], "radius": 0.24, "color": [0.2, 0.28, 0.16, 1]},
+        {"shape": "arrow_up", "rect": [0.45, 0.24, 0.1, 0.42], "color": gold},
+        {"shape": "line", "from": [0.3, 0.86], "to": [0.7, 0.86], "thickness": 0.012, "color": [0.68, 0.74, 0.6, 1]}]}
+    emblem = {"width": 640, "height": 360, "layers": [
+        {"shape": "gradient", "from": [0.36, 0.2, 0.12, 1], "to": [0.85, 0.55, 0.3, 1], "direction": "vertical"},
+        {"shape": "circle", "center": [0.5, 0.7], "radius": 0.2, "color": [1, 0.82, 0.5, 0.9]},
+        {"shape": "rect", "rect": [0, 0.7, 1, 0.3], "color": [0.42, 0.3, 0.18, 1]},
+        {"shape": "noise", "seed": 11, "scale": 40, "color": [0, 0, 0, 0], "color2": [0, 0, 0, 0.12]},
+        {"shape": "line", "from": [0.1, 0.3], "to": [0.62, 0.18], "thickness": 0.01, "color": [1, 1, 1, 0.7]},
+        {"shape": "arrow_up", "rect": [0.47, 0.3, 0.06, 0.36], "color": [0.14, 0.12, 0.1, 1]},
+        {"shape": "ring", "center": [0.5, 0.46], "radius": 0.34, "thickness": 0.02, "color": gold}]}
+    return {"intro_studio": studio, "intro_emblem": emblem}
+
+
+def videos():
+    """The splash's intro: the studio's shield fades in and out, then the emblem zooms slowly in.
+    It is short: the splash waits 3 seconds in all, and the flight takes the rest."""
+    return {"intro": {"duration": 1.8, "background": [0, 0, 0, 1], "stills": [
+        {"texture": "intro_studio", "from": 0, "to": 0.9, "fade_in": 0.25, "fade_out": 0.25},
+        {"texture": "intro_emblem", "from": 0.8, "to": 1.8, "fade_in": 0.25, "fade_out": 0.2,
+         "scale_from": 1.0, "scale_to": 1.12}]}}
 
 
 def clips():
@@ -410,11 +466,23 @@ def stage_buy(name):
                        **{field: f"Canvas/EquipmentPanel/Row_{field}/{field}Count" for field, *_ in WEAPONS},
                        **{bar: f"Canvas/EquipmentPanel/Row_{field}/{bar}"
                           for field, _, bars, _ in WEAPONS for bar in bars.values()}}),
-        canvas(top + tabs() + [back_button(), stage_panel(), equipment_panel(),
+        obj("PurchasedItems", [{"type": "Purchased_Item_dialog", "Stages": "Canvas/StagePanel",
+                                "panel": "Canvas/Purchased", "lifeBuy": "Canvas/Purchased/lifeBuy",
+                                "openBuy": "Canvas/Purchased/openBuy", "openDiamond": "Canvas/Purchased/openDiamond"}]),
+        canvas(top + tabs() + [back_button(), stage_panel(), equipment_panel(), purchased_panel(),
                                obj("Dialogs", [rect(stretch=True)], [
                                    dialog("NeedMoreCoin", "سکه کافی ندارید"),
                                    dialog("Success", "خرید با موفقیت انجام شد")])]),
     ])
+
+
+def purchased_panel():
+    """Badges of the unlocks already bought, in the gap between the stage list's two buttons."""
+    badges = [obj(name, [rect((120 - i * 120, 0), (110, 40))], [
+        image("Icon", "ui_owned", [1, 1, 1, 1], (34, 0), (34, 34), raycast_target=False),
+        text("Label", label, (-18, 0), (74, 34), 17, MUTED)], active=False)
+        for i, (name, label) in enumerate([("lifeBuy", "جان"), ("openBuy", "مراحل"), ("openDiamond", "سلاح‌ها")])]
+    return obj("Purchased", [rect((0, -300), (380, 44))], badges)
 
 
 def stages_ui():
@@ -433,8 +501,15 @@ def main_menu():
     right = [("Btn_GraphicSetting", "تنظیمات گرافیک", "Btn_GraphicSetting", "NewBehaviourScript1"),
              ("Btn_paus", "صفحه توقف", "Btn_paus", "ChangeLevelUI"),
              ("Btn_reset", "بازنشانی مراحل", "Show_Kadr_Confirm_Reset", "ChangeLevelUI")]
-    buttons = [button(name, label, (330, 200 - i * 80), [call(m, op, component=comp)],
-                      color=BUTTON_HOT if i == 0 else None) for i, (name, label, op, comp) in enumerate(left)]
+    side = [button(name, label, (0, 0), [call(m, op, component=comp)],
+                   color=BUTTON_HOT if i == 0 else None) for i, (name, label, op, comp) in enumerate(left)]
+    # The aligner puts each button's right edge 150 units right of the column's: the column
+    # stands 300 units in from the screen's right edge, so the buttons end 150 from it.
+    column = obj("SideColumn", [{"type": "RectTransform", "anchor_min": [1, 0], "anchor_max": [1, 1], "pivot": [1, 0.5],
+                                 "anchored_position": [-300, 0], "size_delta": [0, 0]},
+                                {"type": "RightButtonAligner", "buttons": [f"Canvas/SideColumn/{b['name']}" for b in side],
+                                 "topBottomMargin": 130, "buttonHeight": 64}], side)
+    buttons = [column]
     buttons += [button(name, label, (-330, 200 - i * 80), [call(m, op, component=comp)])
                 for i, (name, label, op, comp) in enumerate(right)]
     buttons.append(button("Btn_BrickBall", "آجر و توپ", (-330, -40), [call(m, "LoadLevel", "BrickBall", "GotoLevel")]))
@@ -452,11 +527,13 @@ def main_menu():
                               {"type": "Image", "sprite": "ui_ok", "color": [0.5, 1, 0.5, 1], "enabled": False},
                               {"type": "Button", "on_click": [
                                   call("WeaponeList", "resetAllWeaponesAndCoin", component="weaponeCounter"),
-                                  call(m, "Cancel_Kadr_Confirm_Reset", component="ChangeLevelUI")]}]),
+                                  call(m, "Cancel_Kadr_Confirm_Reset", component="ChangeLevelUI")]},
+                              {"type": "SoftScalePressRepeat"}]),
         obj("ButtonCancelReset", [rect((-120, -70), (96, 72)),
                                   {"type": "Image", "sprite": "ui_cancel", "color": [1, 0.45, 0.4, 1], "enabled": False},
                                   {"type": "Button", "on_click": [call(m, "Cancel_Kadr_Confirm_Reset",
-                                                                       component="ChangeLevelUI")]}]),
+                                                                       component="ChangeLevelUI")]},
+                                  {"type": "SoftScalePressRepeat"}]),
     ]
     return scene("MY_UI", [
         overlay(), stock_manager(),
@@ -571,13 +648,42 @@ def startup():
 
 
 def splash():
-    return scene("Splash", [canvas([text("Logo", "سپر", (0, 40), (600, 160), 120, ACCENT),
-                                    # A plain label: FarsiWriter gives it the joined letters in drawing order.
-                                    obj("Tagline", [rect((0, -80), (800, 60)),
-                                                    {"type": "Text", "text": "نبرد برای آسمان و مرز",
-                                                     "font_size": HEADING, "color": MUTED, "alignment": CENTER},
-                                                    {"type": "FarsiWriter"}])]),
-                            obj("Next", [{"type": "NextUI"}])])
+    """The intro video over the opening flight: when the card has played it is hidden, and the
+    camera flies low over the desert until it passes the gate that raises the game's emblem."""
+    flight = obj("Main Camera", [{"type": "Camera", "field_of_view": 55, "clear_flags": "skybox"},
+                                 {"type": "AudioListener"},
+                                 {"type": "SphereCollider", "radius": 1.5},
+                                 {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+                                 {"type": "Animation", "clips": ["splash_flight"], "clip": "splash_flight"}],
+                 tag="MainCamera", position=[0, 14, -120], rotation=[12, 0, 0])
+    sand = [0.78, 0.62, 0.4, 1]
+    dunes = [obj(f"Dune{i}", [{"type": "MeshRenderer", "mesh": "sphere", "material": "default", "tint": sand}],
+                 position=[x, -1.5, z], scale=[w, 5, w * 1.6])
+             for i, (x, z, w) in enumerate([(-30, -40, 26), (34, -10, 30), (-22, 30, 34), (28, 60, 40), (0, 95, 60)])]
+    world = [obj("Render Settings", [{"type": "RenderSettings", "ambient_light": [0.5, 0.42, 0.36, 1], "fog": True,
+                                      "fog_color": [0.86, 0.62, 0.42, 1], "fog_mode": "linear",
+                                      "fog_start_distance": 40, "fog_end_distance": 220,
+                                      "sky_top_color": [0.3, 0.24, 0.4, 1], "sky_horizon_color": [0.95, 0.62, 0.38, 1]}]),
+             obj("Sun", [{"type": "Light", "intensity": 1.0}], rotation=[18, -20, 0]),
+             obj("Ground", [{"type": "MeshRenderer", "mesh": "plane", "material": "default", "tint": sand}],
+                 scale=[40, 1, 40]),
+             *dunes,
+             # The gate the flight passes, and the emblem it raises ahead of the camera.
+             obj("TitleGate", [{"type": "BoxCollider", "is_trigger": True, "size": [40, 40, 2]},
+                               {"type": "ShowTextInBesmeAllah"}], position=[0, 8, -40]),
+             obj("TextGroupBazi", [{"type": "MeshRenderer", "mesh": "quad", "material": "intro_emblem", "enabled": False}],
+                 position=[0, 4.6, 4], scale=[14, 7.9, 1])]
+    intro = obj("Intro", [{"type": "VideoPlayer", "clip": "intro"},
+                          {"type": "DeactivateTargetOnVideoEnd", "videoPlayer": "Intro", "targetObject": "Intro"}])
+    titles = obj("Canvas", [{"type": "Canvas"}], [
+        text("Logo", "سپر", (0, 250), (600, 160), 120, ACCENT),
+        # A plain label: FarsiWriter gives it the joined letters in drawing order.
+        obj("Tagline", [rect((0, -280), (800, 60)),
+                        {"type": "Text", "text": "نبرد برای آسمان و مرز", "font_size": HEADING, "color": TEXT,
+                         "alignment": CENTER},
+                        {"type": "FarsiWriter"}])], layer="UI")
+    return {"name": "Splash", "objects": [flight, *world, intro, titles,
+                                          obj("Next", [{"type": "NextUI"}])]}
 
 
 def placeholder(name, title, clicks, extra=()):
@@ -603,6 +709,10 @@ def twelve_list():
                                                               component="ChangeLevelUI")])])])
 
 
+NINE_NOTES = ["نگهبانی از پاسگاه مرزی", "ستون تانک در دره", "پدافند در برابر بالگردها", "کمین در جاده",
+              "حمله به انبار سوخت", "دفاع از بندر", "نبرد در تپه‌ها", "شکستن محاصره", "نبرد پایانی"]
+
+
 def nine_list():
     c = "Canvas"
     names = ["Demo"] + [str(n) for n in range(1, 10)]
@@ -613,17 +723,21 @@ def nine_list():
     buttons = []
     for n in range(1, 10):
         row, col = divmod(n - 1, 3)
-        buttons.append(instance("level_button", f"stage_{n}", {
+        stage = instance("level_button", f"stage_{n}", {
             "": {"RectTransform": {"anchored_position": [460 - col * 120, 140 - row * 130], "size_delta": [96, 96]},
-                 "Button": {"on_click": [call(c, "SelectStage", n, "Stages")]}},
+                 "Button": {"on_click": [call(c, "SelectStage", n, "Stages"),
+                                         call(f"{c}/stage_{n}", "setStageDescription", component="getButtonCaption")]}},
             "Label": {"RtlText": {"text": str(n)}},
-            "Lock": {"name": f"stage_{n}Locked"}}))
+            "Lock": {"name": f"stage_{n}Locked"}}, components=[{"type": "getButtonCaption"}])
+        stage["children"] = [text("note", NINE_NOTES[n - 1], (0, 0), (96, 20), SMALL, active=False)]
+        buttons.append(stage)
     stages = {"type": "Stages", "start_stage": f"{c}/start_stage", "pic_load": f"{c}/IMG_stage_Demo",
               **{f"stage_{n}": f"{c}/stage_{n}" for n in range(1, 10)},
               **{f"TXT_stage_{k}": f"{c}/TXT_stage_{k}" for k in names},
               **{f"IMG_stage_{k}": f"{c}/IMG_stage_{k}" for k in names}}
     canvas_obj = canvas(texts + pictures + buttons + [
         image("Lock_Main_Page", "ui_lock", ACCENT, (-330, -20), (120, 120), enabled=False, raycast_target=False),
+        text("StageDescription", "مرحله‌ای را برگزینید", (-330, -170), (520, 50), BODY, MUTED),
         button("start_stage", "شروع", (-330, -240), [call(f"{c}/start_stage", "Play", component="load_bazi")],
                color=BUTTON_HOT, components=[{"type": "load_bazi", "shOru_bazi": f"{c}/start_stage",
                                               "loadingText": f"{c}/start_stage/Label"}]),
@@ -657,7 +771,7 @@ def placeholders():
               for i, (bname, label, op) in enumerate([("continu", "ادامه", "Continu"),
                                                        ("obur_az_stage", "فهرست مراحل", "OburAzStage"),
                                                        ("main_menu", "منوی اصلی", "MainMenu")])]
-    demo["objects"][1]["children"] += choice
+    next(o for o in demo["objects"] if o["name"] == "Canvas")["children"] += choice
     demo["objects"].append(obj("Chooser", [{"type": "loaind_code", "pic_loding": "Canvas/Title",
                                             "continu": "Canvas/continu", "obur_az_stage": "Canvas/obur_az_stage",
                                             "main_menu": "Canvas/main_menu"}]))
@@ -707,6 +821,8 @@ def main():
         write(out / "textures" / f"{name}.json", content)
     for name, content in clips().items():
         write(out / "clips" / f"{name}.json", content)
+    for name, content in videos().items():
+        write(out / "videos" / f"{name}.json", content)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@ templates() returns {"kind/Name": tree}; tools/build_stages.py writes them.
 """
 import math
 
+import kit_armour
+
 OLIVE = [0.35, 0.4, 0.22, 1]; SAND = [0.7, 0.62, 0.42, 1]; DARK = [0.2, 0.22, 0.2, 1]; RED = [0.7, 0.15, 0.1, 1]
 GREY = [0.55, 0.57, 0.6, 1]; GLASS = [0.25, 0.35, 0.45, 1]; DESERT = [0.66, 0.56, 0.36, 1]
 CONCRETE = [0.68, 0.66, 0.6, 1]; BRICK = [0.62, 0.4, 0.3, 1]; ROOF = [0.45, 0.2, 0.15, 1]
@@ -64,9 +66,7 @@ def jeep_model():
 def tank_model(tint):
     return [prim("Tracks", "box", [0, -0.65, 0], [2.8, 0.7, 4.6], DARK),
             prim("Hull", "box", [0, -0.05, 0], [2.4, 0.6, 4.2], tint),
-            prim("TurretBody", "box", [0, 0.5, -0.3], [1.6, 0.55, 2.0], tint),
-            prim("Hatch", "cylinder", [0.4, 0.82, -0.6], [0.5, 0.06, 0.5], DARK),
-            prim("Barrel", "cylinder", [0, 0.55, 1.9], [0.2, 1.3, 0.2], DARK, rot=[90, 0, 0])]
+            kit_armour.tank_turret(tint)]
 
 
 def heli_model():
@@ -147,6 +147,10 @@ def blast_wave(distance, damage):
             "fire": {"template": FLAMES}}
 
 
+# Rockets and missiles dig a round pit where they land (5 units in radius, 1 % of the
+# terrain's height deep at the centre).
+SHELL_PIT = {"type": "TerrainDeformer", "holeRadius": 5, "depth": 0.01}
+
 PLAYER_HITS = {"type": "DamageHealth", "missile_effect_on_enemy": {"template": BLAST},
                "missile_efect_on_Terrain": {"template": BLAST}}
 
@@ -163,9 +167,9 @@ def projectiles():
         "projectiles/GunRound": projectile("GunRound", "Bullet", "sphere", [0.15, 0.15, 0.15], [1, 0.85, 0.3, 1], 0.2,
                                            [{"type": "DamageHealth"}, {"type": "BulletCounter"}]),
         "projectiles/Rocket": projectile("Rocket", "Missile", "capsule", [0.3, 0.6, 0.3], [0.8, 0.8, 0.75, 1], 0.5,
-                                         [PLAYER_HITS, blast_wave(8, 40), {"type": "RocketCounter"}], rot=[90, 0, 0]),
+                                         [PLAYER_HITS, blast_wave(8, 40), {"type": "RocketCounter"}, SHELL_PIT], rot=[90, 0, 0]),
         "projectiles/Kheibar": projectile("Kheibar", "Missile", "capsule", [0.4, 0.8, 0.4], [0.9, 0.9, 0.9, 1], 0.6,
-                                          [PLAYER_HITS, blast_wave(12, 80), {"type": "KheibarCounter"},
+                                          [PLAYER_HITS, blast_wave(12, 80), {"type": "KheibarCounter"}, SHELL_PIT,
                                            {"type": "newHomingKheibarShekan", "enabled": False, "PositionError": 4}],
                                           rot=[90, 0, 0]),
         # A helicopter's single shot: hurts the player's life when it passes within NearDistance
@@ -201,6 +205,7 @@ def target(name, model, size, health, extra, label, wreck=WRECK, wreck_time=12, 
 
 
 KINEMATIC = {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False}
+HULL_DENTS = {"type": "PermanentMeshDeformer"}  # missiles leave dents in the hull
 
 
 def road_mover(speed, turn):
@@ -212,14 +217,16 @@ def road_mover(speed, turn):
 def units():
     return {
         "armour/Truck": target("landrover_Orvel", truck_model(), [2.4, 2.2, 5.4], 50,
-                               [KINEMATIC, road_mover(8, 2)], "کامیون", rounds=5),
-        "armour/Jeep": target("Jeep", jeep_model(), [2.0, 1.6, 3.8], 40, [KINEMATIC, road_mover(10, 2.5)], "جیپ",
+                               [KINEMATIC, road_mover(8, 2), HULL_DENTS], "کامیون", rounds=5),
+        "armour/Jeep": target("Jeep", jeep_model(), [2.0, 1.6, 3.8], 40, [KINEMATIC, road_mover(10, 2.5), HULL_DENTS], "جیپ",
                               rounds=5),
+        # Their guns answer the stage's TankRandomShooter.
         "armour/Tank": target("Abrams", tank_model(OLIVE), [2.8, 2.0, 4.8], 100,
-                              [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True)], "تانک", rounds=2),
+                              [KINEMATIC, road_mover(5, 1.5), sound("tank_engine", 0.3, loop_=True),
+                               kit_armour.tank_gun(15), HULL_DENTS], "تانک", rounds=2),
         "armour/DesertTank": target("Abrams", tank_model(DESERT), [2.8, 2.0, 4.8], 120,
-                                    [KINEMATIC, road_mover(4, 1.2), sound("tank_engine", 0.3, loop_=True)], "تانک",
-                                    rounds=2),
+                                    [KINEMATIC, road_mover(4, 1.2), sound("tank_engine", 0.3, loop_=True),
+                                     kit_armour.tank_gun(25), HULL_DENTS], "تانک", rounds=2),
         "air/Helicopter": target("uh60", heli_model(), [2.2, 2.2, 5.0], 100,
                                  [KINEMATIC,
                                   {"type": "heliPathArray", "findNearRoad": True,
@@ -238,10 +245,53 @@ def units():
 # ---------------------------------------------------------------- structures: scenery the rockets burst on
 
 def building(name, parts, size, centre, extra=()):
-    """Scenery drawn as one mesh per colour: its parts are combined when it is made."""
+    """Scenery drawn as one mesh per colour: its parts are combined when it is made, then the
+    soldiers' bullets dent the combined meshes (the combiner is listed first, so it has)."""
     return {"name": name, "tag": "Building",
-            "components": [{"type": "BoxCollider", "size": size, "center": centre}, {"type": "CombineChildren"}],
+            "components": [{"type": "BoxCollider", "size": size, "center": centre}, {"type": "CombineChildren"},
+                           {"type": "MeshDeformer"}],
             "children": parts + list(extra)}
+
+
+def springy(name, parts, size, centre):
+    """Light scenery that shakes when struck and springs back (signs, fences)."""
+    return {"name": name, "components": [{"type": "BoxCollider", "size": size, "center": centre},
+                                         {"type": "RuntimeMeshDeformer", "deformationRadius": 1.2,
+                                          "deformationForce": 3}],
+            "children": parts}
+
+
+BARK = [0.36, 0.26, 0.16, 1]; LEAVES = [0.24, 0.38, 0.18, 1]; FLARE = [1, 0.9, 0.6, 1]
+
+
+def flare(name, height, delay, x=0.0):
+    """A parachute flare lit high above the ground after `delay` seconds: it sinks slowly and
+    burns out. DelayMake frees it from its holder when its time comes."""
+    return {"name": name, "components": [{"type": "DelayMake", "child": f"{name}/Flare", "Delay": delay}],
+            "children": [{"name": "Flare", "active": False, "position": [x, height, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "material": None, "tint": FLARE},
+                particles([1, 0.85, 0.5, 1], 0, 1.2, 0.6, 1.0, looping=True, rate=14, radius=0.3, gravity=0.05),
+                {"type": "SlowDown", "downSpeed": 1.5}, {"type": "DestroyInTime", "DestroyTime": 45}],
+                "scale": [0.5, 0.5, 0.5]}]}
+
+
+def impact(name, delay, at):
+    """A shell bursting far off after `delay` seconds: a shock ring that grows and sinks and a
+    few pieces of debris flung out trailing smoke."""
+    debris = [{"name": f"Debris{i}", "position": [dx, 0.5, dz], "scale": [0.5, 0.3, 0.4], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "material": "default", "tint": DARK},
+        {"type": "Rigidbody", "mass": 0.2}, {"type": "BoxCollider", "size": [1, 1, 1]},
+        {"type": "TrailRenderer", "time": 1, "start_color": [0.3, 0.28, 0.26, 0.8],
+         "end_color": [0.3, 0.28, 0.26, 0], "enabled": False},
+        {"type": "smork_trail", "force": 250, "trailRenderer": f"{name}/Impact/Debris{i}"}]}
+        for i, (dx, dz) in enumerate([(0.6, 0), (-0.4, 0.5), (-0.3, -0.6)])]
+    return {"name": name, "position": at, "components": [
+        {"type": "DelayMake", "child": f"{name}/Impact", "Delay": delay}],
+        "children": [{"name": "Impact", "active": False, "components": [
+            particles([1, 0.6, 0.25, 1], 30, 0.5, 7, 1.0), {"type": "DestroyInTime", "DestroyTime": 10}],
+            "children": [{"name": "ShockRing", "components": [
+                {"type": "ScaleAndMove"}, {"type": "DestroyInTime", "DestroyTime": 1.5}], "children": [
+                prim("Disc", "cylinder", [0, 0, 0], [1, 0.02, 1], [1, 0.9, 0.7, 1])]}] + debris}]}
 
 
 def structures():
@@ -255,7 +305,13 @@ def structures():
             *[prim(f"Window{i}", "box", [x, 2.1, -3.01], [1.2, 0.9, 0.05], GLASS) for i, x in enumerate([-4, -2, 2, 4])],
             {"name": "Generator", "position": [7, 0.6, 0], "components": [near_loop("generator_hum", 35)],
              "children": [prim("Housing", "box", [0, 0, 0], [1.4, 1.2, 1.0], DARK)]}],
-            [12, 3.8, 6], [0, 1.9, 0]),
+            [12, 3.8, 6], [0, 1.9, 0],
+            # A roof fan turning; with no material of its own it stays out of the combined mesh.
+            [{"name": "RoofFan", "position": [-4, 3.95, 0], "components": [
+                {"type": "ConstantRotate", "amount": [0, 240, 0], "space": "self"}], "children": [
+                {"name": f"Blade{i}", "rotation": [0, yaw, 0], "scale": [1.6, 0.04, 0.25], "components": [
+                    {"type": "MeshRenderer", "mesh": "box", "material": None, "tint": GREY}]}
+                for i, yaw in enumerate([0, 60, 120])]}]),
         "structures/Watchtower": building("Watchtower", legs + [
             prim("Cabin", "box", [0, 6.9, 0], [3.2, 1.8, 3.2], BRICK),
             prim("Slit", "box", [0, 7.2, -1.61], [2.6, 0.4, 0.05], DARK),
@@ -269,7 +325,9 @@ def structures():
                  "components": [{"type": "ConstantRotate", "amount": [0, 60, 0], "space": "world"}]},
                 {"name": "Beacon", "position": [0, 1.2, 0], "scale": [0.3, 0.3, 0.3], "components": [
                     {"type": "MeshRenderer", "mesh": "sphere", "material": None, "tint": RED},
-                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]}]}]),
+                    {"type": "SinScale", "a": [0.2, 0.2, 0.2], "b": [0.45, 0.45, 0.45], "speed": 4}]},
+                # The camp's siren wails while the player is near it.
+                {"name": "Siren", "position": [0.4, -0.6, 0], "components": [near_loop("alarm", 40)]}]}]),
         "structures/FuelTank": building("FuelTank", [
             prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
             prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),
@@ -292,8 +350,40 @@ def structures():
             "scale": [1, 0.8, 1], "children": [
                 prim("Band", "cylinder", [0, 0.45, 0], [1.04, 0.04, 1.04], DARK),
                 prim("Cap", "cylinder", [0.25, 1.01, 0.2], [0.2, 0.02, 0.2], DARK)]},
+        # Dressing: shaken by hits, or moving on their own; none of it is a target.
+        "structures/Sign": springy("Sign", [
+            prim("Post", "cylinder", [0, 1.1, 0], [0.12, 1.1, 0.12], DARK),
+            prim("Board", "box", [0, 2.2, 0], [1.8, 0.9, 0.06], [0.85, 0.75, 0.2, 1]),
+            prim("Stripe", "box", [0, 2.2, -0.035], [1.5, 0.2, 0.02], RED)], [1.8, 2.7, 0.3], [0, 1.35, 0]),
+        "structures/Fence": springy("Fence", [
+            *[prim(f"Post{i}", "box", [x, 0.7, 0], [0.12, 1.4, 0.12], BARK) for i, x in enumerate([-3, -1, 1, 3])],
+            prim("RailTop", "box", [0, 1.15, 0], [6.4, 0.1, 0.06], GREY),
+            prim("RailLow", "box", [0, 0.5, 0], [6.4, 0.1, 0.06], GREY)], [6.4, 1.4, 0.3], [0, 0.7, 0]),
+        # A canvas tent: its pyramid is made when it is placed, then bullets dent it.
+        "structures/Tent": {"name": "Tent", "tag": "Building", "scale": [5, 3, 6], "components": [
+            {"type": "MeshRenderer", "material": "default", "tint": [0.52, 0.5, 0.36, 1]},
+            {"type": "PyramidGenerator"}, {"type": "MeshDeformer"},
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0.5, 0]}]},
+        # A tree turned and sized at random when it is made, so a row of them looks grown.
+        "structures/Tree": {"name": "Tree", "components": [{"type": "rotateRandomTree", "Scale": 0.6}], "children": [
+            prim("Trunk", "cylinder", [0, 1.5, 0], [0.35, 1.5, 0.35], BARK),
+            prim("Crown", "sphere", [0, 3.8, 0], [2.6, 3.0, 2.6], LEAVES)]},
+        # The sun, held at a fixed height in the sky, wheels slowly round as the fight goes on.
+        "structures/SunPath": {"name": "SunPath", "components": [
+            {"type": "ConstantRotate", "amount": [0, 0.5, 0], "space": "world"}, {"type": "LightControllerOv"}]},
+        # Parachute flares over the enemy's ground, lit one after another.
+        "structures/Flares": {"name": "Flares", "children": [
+            flare("FlareA", 60, 8, -20), flare("FlareB", 65, 26, 15), flare("FlareC", 58, 48, 0)]},
+        # Shelling far off: bursts with shock rings and flying debris, one after another.
+        "structures/Shelling": {"name": "Shelling", "children": [
+            impact(f"Burst{i}", delay, at) for i, (delay, at) in
+            enumerate([(3, [0, 0, 0]), (9, [14, 0, 6]), (16, [-10, 0, -8]), (24, [6, 0, -14]), (35, [-16, 0, 10])])]},
     }
 
 
 def templates():
-    return {**effects(), **projectiles(), **units(), **structures()}
+    import kit_helicopters  # they build on the helpers above
+    import kit_infantry
+    import kit_jets
+    return {**effects(), **projectiles(), **units(), **structures(),
+            **kit_armour.templates(), **kit_jets.jets(), **kit_helicopters.templates(), **kit_infantry.infantry()}

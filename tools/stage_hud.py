@@ -15,7 +15,7 @@ import pathlib
 PLAYER = "ShooterTankPowerFire"
 PLAYER_TURRET = PLAYER + "/Turret"
 PLAYER_GUN = PLAYER_TURRET + "/Gun"
-PLAYER_CAMERA = PLAYER_GUN + "/Main Camera"
+PLAYER_CAMERA = PLAYER_GUN + "/Camera"
 KHEIBAR_RAIL = PLAYER_GUN + "/KheibarRail"
 GUN_ROUND = "projectiles/GunRound"
 ROCKET = "projectiles/Rocket"
@@ -89,7 +89,7 @@ def player(position, sky=None):
                                "components": [{"type": "MouseLook_Ov", "axes": 2, "sensitivityY": 3,
                                                "holdMouseButton": 1}],
                                "children": [
-                                   {"name": "Main Camera", "tag": "MainCamera",
+                                   {"name": "Camera", "tag": "MainCamera",
                                     "components": camera},
                                    {"name": "Launcher", "tag": "MohematTag", "position": [0, 0, 2],
                                     "components": [{"type": "TankRocketLauncher_Ov"}]},
@@ -122,7 +122,9 @@ def hud_test_scene():
                for i, x in enumerate([-60, -30, 0, 30, 60])]
     ground = _prim("Ground", "plane", [0, 0, 0], [400, 1, 400], [0.42, 0.46, 0.3, 1])
     sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]}
-    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, player([0, 0.6, 0]), *enemies, *bunkers]}
+    fps = {"name": "FrameRate", "components": [{"type": "FPS_GUI"}]}  # a test scene shows its frame rate
+    return {"name": "hud_test", "objects": [frame_instance("stages_UI"), sun, ground, player([0, 0.6, 0]), *enemies, *bunkers,
+                                            fps]}
 
 
 if __name__ == "__main__":

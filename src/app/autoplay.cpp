@@ -226,9 +226,25 @@ void Autoplay::fire(Weapon w) {
     next_shot_ = world_.time().time() + kShotInterval;
 }
 
+void Autoplay::press(engine::Button& button) { pressing_ = &button; }
+
+// True while the asked press holds the hands this frame.
+bool Autoplay::tap_pressed() {
+    engine::Button* button = pressing_.get();
+    if (!button) return false;
+    if (!hands_.taps_while_holding() && hands_.holding()) {
+        hands_.let_go();  // the one pointer goes to the button next frame
+        return true;
+    }
+    const auto* rect = button->object().get_component<engine::RectTransform>();
+    if (!rect || hands_.tap(rect->world_rect().center())) pressing_.reset();
+    return rect && !hands_.taps_while_holding();
+}
+
 void Autoplay::before_frame() {
     if (finished_) return;
     hands_.new_frame();
+    if (tap_pressed()) return;
     live_targets();
     track_target();
     const engine::SceneObject* eye = eye_.get();

@@ -44,6 +44,12 @@ public:
     double decided_at() const override { return decided_at_; }
     void print_outcome() const override;
 
+    // The target being chased; null while there is none.
+    const engine::SceneObject* target() const { return target_.get(); }
+    // Another control a mode built on this one wants pressed (the fly mode's climb buttons):
+    // tapped at the start of a frame, the mouse first letting go of the joystick.
+    void press(engine::Button& button);
+
 private:
     enum class Weapon { Kheibar, Rocket, Gun, Count };
     static constexpr int kWeapons = static_cast<int>(Weapon::Count);
@@ -63,6 +69,7 @@ private:
     engine::Vec3 aim_point(const engine::SceneObject& target, Weapon w) const;
     float round_speed(Weapon w) const;
     void fire(Weapon w);
+    bool tap_pressed();
     void steer(const engine::SceneObject& eye, engine::Vec3 aim, AimError error, AimError drift);
     void watch_outcome();
 
@@ -92,6 +99,7 @@ private:
     Stats stats_;
     double next_shot_ = 0;
     bool committed_ = false;  // the mouse let go of the joystick to fire: it clicks next
+    engine::Ref<engine::Button> pressing_;  // asked for by press(), not yet tapped
     double next_report_ = 10;
     double decided_at_ = -1;
     bool won_ = false, lost_ = false, finished_ = false;

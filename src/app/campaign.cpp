@@ -154,7 +154,7 @@ Frames Campaign::tap_at(const std::string& path, engine::Vec2 fraction) {
     return Frames{kClickFrames};
 }
 
-bool Campaign::on_menu() const { return visible("Canvas/Btn_Stages"); }
+bool Campaign::on_menu() const { return visible("Canvas/SideColumn/Btn_Stages"); }
 bool Campaign::on_list() const { return visible(join(kList, "/StageButtons")); }
 bool Campaign::in_stage() const { return world_.find_component<mission::ChangeLevel>() != nullptr; }
 
@@ -300,7 +300,7 @@ CampaignScript Campaign::run() {
         }
         if (on_menu()) {
             // The stage list alone, or the one with the equipment when stock is wanted.
-            co_await click(needs_stock() ? "Canvas/Btn_start" : "Canvas/Btn_Stages");
+            co_await click(needs_stock() ? "Canvas/SideColumn/Btn_start" : "Canvas/SideColumn/Btn_Stages");
             since = world_.time().real_time();
             while (on_menu()) {
                 if (waited(kSceneWaitSeconds)) stop("the main menu's button loaded nothing", true);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "app/autoplay_foot.h"
+#include "app/autoplay_fly.h"
 #include "engine/world.h"
 
 namespace app {
@@ -23,6 +25,8 @@ std::string player_kind_of(const engine::World& world) {
 // One line a mode: the kind as the descriptions spell it, and how to make its player.
 std::unique_ptr<StagePlayer> make_stage_player(engine::World& world, PlayInput how, const std::string& kind) {
     if (kind.empty() || kind == "launcher position") return std::make_unique<Autoplay>(world, how);
+    if (kind == "on foot") return std::make_unique<AutoplayFoot>(world, how);
+    if (kind == "aircraft") return std::make_unique<FlyAutoplay>(world, how);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "armour/EnemyRocketLauncher.h"
 #include "environment/motion.h"
 #include "shared/pending_links.h"
 
@@ -27,13 +28,8 @@ void fire_friend_launcher(engine::World& world, engine::SceneObject& target) {
 }
 
 void rearm_enemy_launcher(engine::SceneObject& enemy) {
-    engine::Component* launcher = engine::pending_component(enemy, p::EnemyRocketLauncher_Start_fire);
-    if (!launcher) return;
-    engine::pending_set(*launcher, p::EnemyRocketLauncher_fireRate, 0.05f);
-    engine::pending_set(*launcher, p::EnemyRocketLauncher_ForceShoot, 100000);
-    engine::pending_set(*launcher, p::EnemyRocketLauncher_NumBullet, 1);
-    engine::pending_set(*launcher, p::EnemyRocketLauncher_RagbarNumber, 5);
-    engine::pending_invoke(*launcher, p::EnemyRocketLauncher_Start_fire);
+    if (auto* launcher = enemy.get_component<armour::EnemyRocketLauncher>())
+        launcher->command(launcher->MohematIndex, armour::EnemyRocketLauncher::kTapOrder);
 }
 
 void set_rotation_direction(engine::SceneObject& box, engine::Vec3 direction) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the taps and buttons hand to components of other folders (friendly soldiers and
-// launchers, enemy launchers, joystick drones, the spinning boxes). None of them is built
-// yet: each goes through its pending link, which logs once what is missing.
+// launchers, enemy launchers, joystick drones, the spinning boxes). Those not built yet go
+// through their pending link, which logs once what is missing.
 #include "engine/world.h"
 
 namespace controls {
@@ -11,7 +11,8 @@ void set_friend_soldiers_target(engine::World& world, engine::SceneObject& targe
 // RocketLauncherFreind on "Freind": target = `target`, then Start_fire().
 void fire_friend_launcher(engine::World& world, engine::SceneObject& target);
 // The object's own EnemyRocketLauncher: fireRate 0.05, ForceShoot 100000, NumBullet 1,
-// RagbarNumber 5, then Start_fire().
+// RagbarNumber 5, then Start_fire() (which a launcher without a round or a player's
+// vehicle refuses).
 void rearm_enemy_launcher(engine::SceneObject& enemy);
 // The `rotation` component's rotationDirection on the object.
 void set_rotation_direction(engine::SceneObject& box, engine::Vec3 direction);

@@ -1,20 +1,34 @@
 #include "damage/HealthPickup.h"
 
 #include "damage/effects.h"
+#include "engine/render/scene/camera.h"
 #include "engine/world.h"
+#include "infantry/CameraKick.h"
 #include "platform/fps_kit/PlayerHitPoints.h"
 
 namespace damage {
 
+namespace {
+
+// The player of the camera rig: CameraKick on the main camera's object or on its parent.
+engine::SceneObject* rig_player(engine::World& world) {
+    engine::Camera* cam = engine::Camera::main(world);
+    if (!cam) return nullptr;
+    auto* kick = cam->object().get_component<infantry::CameraKick>();
+    if (!kick)
+        if (engine::SceneObject* parent = cam->transform().parent()) kick = parent->get_component<infantry::CameraKick>();
+    return kick ? kick->playerObj.get() : nullptr;
+}
+
+}  // namespace
+
 void HealthPickup::on_create() {
     myTransform = &object();
-    // Hand-over point: the player comes from CameraKick.playerObj on the main camera once the
-    // first-person glue exists; until then the kit's player in the scene.
-    if (!playerObj)
-        if (auto* player = world().find_component<platform::PlayerHitPoints>()) playerObj = &player->object();
+    if (!playerObj) playerObj = rig_player(world());
 }
 
 void HealthPickup::PickUpItem() {
+    if (!playerObj) playerObj = rig_player(world());  // the rig may come after the item
     engine::SceneObject* player = playerObj.get();
     auto* hp = player ? player->get_component_in_children<platform::PlayerHitPoints>(true) : nullptr;
     if (!hp) return;

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "mission/results.h"
+#include "platform/fps_kit/CharacterDamage.h"
 #include "shared/counter_text.h"
 #include "shared/targets.h"
 #include "state/PauseManagerOrvel.h"
@@ -28,6 +29,14 @@ const engine::render::TextureRef& texture_of(const engine::Sprite& s, bool green
     return s.texture ? s.texture : solid(green);
 }
 
+// A soldier of the on-foot stages has the kit's hit points instead of EnemyHealth.
+const platform::CharacterDamage* living_soldier(const engine::SceneObject& o) {
+    const auto* soldier = o.get_component<platform::CharacterDamage>();
+    return soldier && !soldier->dead ? soldier : nullptr;
+}
+
+int rounded_up(float hp) { return shared::to_int_clamped(std::ceil(static_cast<double>(hp))); }
+
 // a * b / c in integers, 0 for a zero divisor, saturated.
 int scaled(int a, long long b, int c) {
     if (c == 0) return 0;
@@ -39,9 +48,15 @@ int scaled(int a, long long b, int c) {
 void LifeBar::on_create() {
     engine::World& w = world();
     mission::target_came_into_play(w);
-    shared::enter_target(*this, [](const engine::Component& bar) { return living_health(&bar.object()) != nullptr; });
+    shared::enter_target(*this, [](const engine::Component& bar) {
+        return living_health(&bar.object()) != nullptr || living_soldier(bar.object()) != nullptr;
+    });
     cam = w.find_with_tag("MainCamera");
     if (EnemyHealth* health = get_component<EnemyHealth>()) maxHealth = curHealth = health->health;
+    else if (const auto* soldier = living_soldier(object())) {
+        maxHealth = rounded_up(soldier->maxHitPoints);
+        curHealth = rounded_up(soldier->hitPoints);
+    }
     if (w.scene_name() != "UI_New")
         if (engine::SceneObject* t = w.find("Tozihat")) Tozihat = t->get_component<platform::RtlText>();
 }
@@ -58,15 +73,16 @@ void LifeBar::on_frame() {
     center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
     const std::optional<engine::Vec3> at = world_to_screen_point(*camera, transform().position(), screen);
     EnemyHealth* health = living_health(&object());
+    const platform::CharacterDamage* soldier = health ? nullptr : living_soldier(object());
     // Nothing behind the camera, and nothing for a target already destroyed.
-    if (!at || !health) {
+    if (!at || !(health || soldier)) {
         available = false;
         return;
     }
     playerScreen = {at->x, at->y};
     available = glm::length(engine::Vec2(at->x, at->y) - center) < 50;
     if (available) {
-        curHealth = health->health;
+        curHealth = health ? health->health : rounded_up(soldier->hitPoints);
         if (platform::RtlText* t = Tozihat.get()) t->set_text(description);
     }
     left = shared::saturate(static_cast<long long>(shared::to_int_clamped(at->x)) + 10);

@@ -1,19 +1,13 @@
 #include "damage/blast_seams.h"
 
 #include "engine/math.h"
-#include "engine/pending_link.h"
-#include "shared/pending_links.h"
+#include "platform/fps_kit/BreakableObject.h"
+#include "platform/fps_kit/CharacterDamage.h"
+#include "platform/fps_kit/ItemImpact.h"
+#include "platform/fps_kit/MineExplosion.h"
+#include "platform/fps_kit/PlayerHitPoints.h"
 
 namespace damage {
-
-namespace {
-
-bool call(engine::SceneObject& o, const engine::PendingLink& op, const engine::Value& arg = {}) {
-    engine::Component* c = engine::pending_component(o, op);
-    return c && engine::pending_invoke(*c, op, arg);
-}
-
-}  // namespace
 
 void colliders_near(engine::World& world, engine::Vec3 centre, float radius, uint32_t mask,
                     std::vector<engine::Collider*>& out) {
@@ -24,18 +18,30 @@ void colliders_near(engine::World& world, engine::Vec3 centre, float radius, uin
 
 float distance_ratio(float d, float radius) { return radius > 0 ? engine::clamp01(d / radius) : 1.0f; }
 
-bool kit_hit_loose_item(engine::SceneObject& o) { return call(o, shared::pending::ItemImpact_ImpactReceived); }
-bool kit_damage_player(engine::SceneObject& o, float amount) {
-    return call(o, shared::pending::PlayerHitPoints_ApplyDamage, amount);
+bool kit_hit_loose_item(engine::SceneObject& o) {
+    auto* item = o.get_component<platform::ItemImpact>();
+    if (item) item->ImpactReceived();
+    return item;
 }
-// The kit's soldier damage takes a hit direction (zero here) and the attacker's position;
-// a message carries one value, so the kit's call replaces this one when it exists.
-bool kit_damage_soldier(engine::SceneObject& o, float amount, engine::Vec3) {
-    return call(o, shared::pending::CharacterDamage_ApplyDamage, amount);
+bool kit_damage_player(engine::SceneObject& o, float amount) {
+    auto* player = o.get_component<platform::PlayerHitPoints>();
+    if (player) player->ApplyDamage(amount);
+    return player;
+}
+bool kit_damage_soldier(engine::SceneObject& o, float amount, engine::Vec3 attacker) {
+    auto* soldier = o.get_component<platform::CharacterDamage>();
+    if (soldier) soldier->ApplyDamage(amount, {0, 0, 0}, attacker);
+    return soldier;
 }
 bool kit_damage_breakable(engine::SceneObject& o, float amount) {
-    return call(o, shared::pending::BreakableObject_ApplyDamage, amount);
+    auto* breakable = o.get_component<platform::BreakableObject>();
+    if (breakable) breakable->ApplyDamage(amount);
+    return breakable;
 }
-bool kit_detonate_mine(engine::SceneObject& o) { return call(o, shared::pending::MineExplosion_Detonate); }
+bool kit_detonate_mine(engine::SceneObject& o) {
+    auto* mine = o.get_component<platform::MineExplosion>();
+    if (mine) mine->Detonate();
+    return mine;
+}
 
 }  // namespace damage

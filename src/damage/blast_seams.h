@@ -1,6 +1,6 @@
 #pragma once
 // What the blasts share: the engine's default query layers and the first-person kit's
-// damage operations, reached through the pending links until the kit grows them.
+// damage operations.
 #include <vector>
 
 #include "engine/physics/components/physics_3d_system.h"

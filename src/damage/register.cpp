@@ -1,3 +1,4 @@
+#include "damage/AnimationStart.h"
 #include "damage/BloodOv.h"
 #include "damage/DamageHealth.h"
 #include "damage/DamageHealthForScud.h"
@@ -17,6 +18,7 @@ void register_components() {
     using engine::registry;
     // Enemy hit points and the projectiles' damage dealers.
     registry().add<EnemyHealth>("EnemyHealth");
+    registry().add<AnimationStart>("AnimationStart");
     registry().add<DamageHealth>("DamageHealth");
     registry().add<DamageHealthForScud>("DamageHealthForScud");
     registry().add<damageHealthForBullet>("damageHealthForBullet");

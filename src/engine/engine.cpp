@@ -8,6 +8,7 @@
 #include "engine/physics/components/physics_3d_system.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/ui/ui.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void register_engine_components() {
     register_engine_physics_3d();
     register_engine_rendering();
     registry().add<GuiTexture>("GuiTexture");
+    register_engine_video();
 }
 
 void install_headless(World& world) {

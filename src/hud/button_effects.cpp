@@ -46,4 +46,9 @@ void SoftScalePressRepeat::on_frame() {
     }
 }
 
+void ButtonPressAnimator::Play() {
+    if (!animator) animator = engine::Ref<engine::Animator>(get_component<engine::Animator>());
+    if (engine::Animator* a = animator.get()) a->set_trigger(triggerName);
+}
+
 }  // namespace hud

@@ -1,6 +1,9 @@
 #pragma once
 // Menu button effects: a brightness pulse, and a soft grow-and-back when pressed. Both run
 // on scaled time, so they rest while the game is paused.
+#include <string>
+
+#include "engine/animation/animator.h"
 #include "engine/describe.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer_event.h"
@@ -48,6 +51,22 @@ public:
             .field("timeToPeak", &SoftScalePressRepeat::timeToPeak)
             .field("timeToBack", &SoftScalePressRepeat::timeToBack)
             .op("Play", &SoftScalePressRepeat::Play);
+    }
+};
+
+// Play() (and a press on the object) fires the trigger `triggerName` of its animator,
+// the one on its own object when none is set.
+class ButtonPressAnimator : public engine::Component {
+public:
+    engine::Ref<engine::Animator> animator;
+    std::string triggerName = "OnPress";
+
+    void on_pointer_down(const engine::PointerEvent&) { Play(); }
+    void Play();
+    static void describe(engine::Describe<ButtonPressAnimator>& d) {
+        d.field("animator", &ButtonPressAnimator::animator)
+            .field("triggerName", &ButtonPressAnimator::triggerName)
+            .op("Play", &ButtonPressAnimator::Play);
     }
 };
 

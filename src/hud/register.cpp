@@ -1,6 +1,10 @@
 #include "engine/registry.h"
 #include "hud/AudioManager.h"
+#include "hud/CheckAnimation.h"
 #include "hud/CircleFillUI.h"
+#include "hud/DeactivateTargetOnVideoEnd.h"
+#include "hud/FPS_GUI.h"
+#include "hud/GlobalButtonBeep.h"
 #include "hud/EnableWithDelay.h"
 #include "hud/EnemyIndicator.h"
 #include "hud/FarsiWriter.h"
@@ -8,10 +12,13 @@
 #include "hud/MasterVolumeControl.h"
 #include "hud/OrvelDrawRadar.h"
 #include "hud/PreventSleep.h"
+#include "hud/Purchased_Item_dialog.h"
 #include "hud/Radar.h"
+#include "hud/RightButtonAligner.h"
 #include "hud/SafeAreaFitter.h"
 #include "hud/ScrollSazandegan.h"
 #include "hud/SetQualityGraphic.h"
+#include "hud/ShineImageSweep.h"
 #include "hud/ShowTextInBesmeAllah.h"
 #include "hud/SoundOfBullet.h"
 #include "hud/TargetIconHider.h"
@@ -21,8 +28,10 @@
 #include "hud/farsiWriterWithSound.h"
 #include "hud/farsiWriterWithSound2.h"
 #include "hud/farsiWriterWithSound3.h"
+#include "hud/getButtonCaption.h"
 #include "hud/hudManage.h"
 #include "hud/moveTextInGraphicSetting.h"
+#include "hud/render_targets.h"
 #include "hud/sound_helpers.h"
 #include "hud/warningAudioBlinker.h"
 
@@ -60,9 +69,23 @@ void register_components() {
     // Timed activation.
     registry().add<EnableWithDelay>("EnableWithDelay");
     registry().add<DelayMake>("DelayMake");
+    registry().add<DeactivateTargetOnVideoEnd>("DeactivateTargetOnVideoEnd");
+    registry().add<CheckAnimation>("CheckAnimation");
     // Button effects of the menus.
     registry().add<ButtonGlowPulse>("ButtonGlowPulse");
     registry().add<SoftScalePressRepeat>("SoftScalePressRepeat");
+    registry().add<ShineImageSweep>("ShineImageSweep");
+    registry().add<ButtonPressAnimator>("ButtonPressAnimator");
+    registry().add<GlobalButtonBeep>("GlobalButtonBeep");
+    registry().add<EventTriggerListener>("EventTriggerListener");
+    registry().add<RightButtonAligner>("RightButtonAligner");
+    registry().add<getButtonCaption>("getButtonCaption");
+    registry().add<Purchased_Item_dialog>("Purchased_Item_dialog");
+    // Test scenes and special cameras.
+    registry().add<FPS_GUI>("FPS_GUI");
+    registry().add<textureRendererSizeMatcher>("textureRendererSizeMatcher");
+    registry().add<getParent>("getParent");
+    registry().add<textureRenderSizeMatcher>("textureRenderSizeMatcher");
     // Sound helpers of the stages.
     registry().add<RandomAudioPlayer>("RandomAudioPlayer");
     registry().add<SoundOfBullet>("SoundOfBullet");

@@ -15,6 +15,8 @@ namespace {
 // Layouts unused for this many calls are dropped: long enough that a blinking text
 // keeps its layout, short enough that a ticking counter does not pile them up.
 constexpr uint64_t keep_unused_for = 120;
+// Texts that may be typing at once (a briefing, a title, a help line...).
+constexpr size_t recent_kept = 4;
 
 std::shared_ptr<text::Font> load_font(const std::string& font_override) {
     try {
@@ -29,6 +31,9 @@ std::shared_ptr<text::Font> load_font(const std::string& font_override) {
         return nullptr;
     }
 }
+
+// The wrap width a request is kept under: 0 for none.
+float entry_wrap(const UiTextRequest& r) { return std::isfinite(r.wrap_width) && r.wrap_width > 0 ? r.wrap_width : 0.0f; }
 
 }  // namespace
 
@@ -96,14 +101,48 @@ UiTextLayout* UiTextCache::find_or_lay_out(const UiTextRequest& r) {
     ++stats_.layouts;
     try {
         const std::u32string code_points = text::utf8_to_utf32(r.text);
-        entry.layout = r.right_to_left ? text::layout(*font_, code_points, r.pixel_size, wrap, r.alignment,
-                                                      text::Direction::RightToLeft)
-                                       : text::layout_plain(*font_, code_points, r.pixel_size, wrap, r.alignment);
+        if (r.right_to_left && wrap > 0) {
+            if (grow(r, code_points, entry))
+                ++stats_.grown;
+            else
+                entry.layout = text::layout(*font_, code_points, r.pixel_size, wrap, r.alignment,
+                                            text::Direction::RightToLeft);
+            remember(r, wrap, code_points.size());
+        } else {
+            entry.layout = r.right_to_left ? text::layout(*font_, code_points, r.pixel_size, wrap, r.alignment,
+                                                          text::Direction::RightToLeft)
+                                           : text::layout_plain(*font_, code_points, r.pixel_size, wrap, r.alignment);
+        }
     } catch (const std::exception& e) {
         // Kept empty, so a text that cannot be shaped is not retried every frame.
         engine::log_once("ui-layout-failed", engine::LogLevel::Warning, std::string("ui: text not drawn: ") + e.what());
     }
     return &entry;
+}
+
+bool UiTextCache::grow(const UiTextRequest& r, const std::u32string& code_points, UiTextLayout& entry) {
+    for (size_t i = recent_.size(); i-- > 0;) {
+        const Key& k = recent_[i].key;
+        if (k.pixel_size != r.pixel_size || k.wrap_width != entry_wrap(r) || k.alignment != r.alignment ||
+            k.text.size() >= r.text.size() || r.text.compare(0, k.text.size(), k.text) != 0)
+            continue;
+        auto shorter = layouts_.find(view(k));
+        // One shown this call stays: it is still on the screen beside the longer one.
+        if (shorter == layouts_.end() || shorter->second.last_used == call_) continue;
+        entry.layout = std::move(shorter->second.layout);
+        const size_t before = recent_[i].code_points;
+        layouts_.erase(shorter);  // its text is gone from the screen: it has grown into this one
+        recent_.erase(recent_.begin() + static_cast<std::ptrdiff_t>(i));
+        text::layout_appended(*font_, entry.layout, code_points, before, r.pixel_size, entry_wrap(r), r.alignment,
+                              text::Direction::RightToLeft);
+        return true;
+    }
+    return false;
+}
+
+void UiTextCache::remember(const UiTextRequest& r, float wrap, size_t code_points) {
+    if (recent_.size() == recent_kept) recent_.erase(recent_.begin());
+    recent_.push_back({Key{std::string(r.text), r.pixel_size, wrap, r.alignment, true}, code_points});
 }
 
 bool UiTextCache::build_quads(UiTextLayout& entry) {

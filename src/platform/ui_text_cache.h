@@ -53,6 +53,7 @@ public:
     struct Stats {
         uint64_t hits = 0;     // requests served by a kept layout
         uint64_t layouts = 0;  // texts shaped and laid out
+        uint64_t grown = 0;    // ... of them, from the layout of a shorter text they began with
         uint64_t atlas_resets = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -87,6 +88,10 @@ private:
     static KeyView view(const Key& k) { return {k.text, k.pixel_size, k.wrap_width, k.alignment, k.right_to_left}; }
 
     UiTextLayout* find_or_lay_out(const UiTextRequest& request);
+    // A typed text grows by a letter or two a frame: its layout before is taken over and only
+    // its last line laid out again. False when no recent text is the start of this one.
+    bool grow(const UiTextRequest& r, const std::u32string& code_points, UiTextLayout& entry);
+    void remember(const UiTextRequest& r, float wrap, size_t code_points);
     bool build_quads(UiTextLayout& entry);  // false when the atlas ran out of room
     void sync_texture();
     void drop_unused();
@@ -97,6 +102,12 @@ private:
     uint64_t synced_revision_ = UINT64_MAX;
     std::unordered_map<Key, UiTextLayout, KeyHash, KeyEqual> layouts_;
     std::vector<UiTextLayout*> current_;  // this call's layouts, in request order
+    // The last right-to-left wrapped texts laid out, newest last: what a growing one may extend.
+    struct Recent {
+        Key key;
+        size_t code_points = 0;
+    };
+    std::vector<Recent> recent_;
     std::vector<text::GlyphQuad> scratch_;
     uint64_t call_ = 0;
     Stats stats_;

@@ -45,7 +45,8 @@ private:
 VirtualInput& virtual_input(engine::World& world);
 
 // The on-screen controls that feed the layer: `VirtualButton` (held while a pointer
-// that pressed it is down).
+// that pressed it is down), `VirtualStick` (a floating stick onto two axes) and
+// `VirtualLookArea` (finger motion onto "Mouse X" and "Mouse Y").
 void register_virtual_input();
 
 }  // namespace platform

@@ -19,21 +19,6 @@ inline constexpr PendingLink RocketLauncherFreind_missileBullet{"RocketLauncherF
                                                                 "infantry/RocketLauncherFreind"};
 inline constexpr PendingLink RocketLauncherFreind_Start_fire{"RocketLauncherFreind", "Start_fire", Kind::Operation,
                                                              "infantry/RocketLauncherFreind"};
-// The first-person kit's damage receivers, each due with its piece of the kit (the player's
-// hit points take damage once the walker exists).
-inline constexpr PendingLink PlayerHitPoints_ApplyDamage{"PlayerHitPoints", "ApplyDamage", Kind::Operation, "platform/fps_kit/walker"};
-inline constexpr PendingLink ItemImpact_ImpactReceived{"ItemImpact", "ImpactReceived", Kind::Operation, "platform/fps_kit/ItemImpact"};
-inline constexpr PendingLink CharacterDamage_ApplyDamage{"CharacterDamage", "ApplyDamage", Kind::Operation, "platform/fps_kit/CharacterDamage"};
-inline constexpr PendingLink BreakableObject_ApplyDamage{"BreakableObject", "ApplyDamage", Kind::Operation, "platform/fps_kit/BreakableObject"};
-inline constexpr PendingLink MineExplosion_Detonate{"MineExplosion", "Detonate", Kind::Operation, "platform/fps_kit/MineExplosion"};
-// The enemy rocket launcher.
-inline constexpr PendingLink EnemyRocketLauncher_fireRate{"EnemyRocketLauncher", "fireRate", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_ForceShoot{"EnemyRocketLauncher", "ForceShoot", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_NumBullet{"EnemyRocketLauncher", "NumBullet", Kind::Field, "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_RagbarNumber{"EnemyRocketLauncher", "RagbarNumber", Kind::Field,
-                                                              "armour/EnemyRocketLauncher"};
-inline constexpr PendingLink EnemyRocketLauncher_Start_fire{"EnemyRocketLauncher", "Start_fire", Kind::Operation,
-                                                            "armour/EnemyRocketLauncher"};
 // Scud launch points and joystick drones.
 inline constexpr PendingLink FireScudMissile_Fire_missile{"FireScudMissile", "Fire_missile", Kind::Operation,
                                                           "missiles/FireScudMissile"};
@@ -45,16 +30,6 @@ inline constexpr std::array all{
     &RocketLauncherFreind_target,
     &RocketLauncherFreind_missileBullet,
     &RocketLauncherFreind_Start_fire,
-    &PlayerHitPoints_ApplyDamage,
-    &ItemImpact_ImpactReceived,
-    &CharacterDamage_ApplyDamage,
-    &BreakableObject_ApplyDamage,
-    &MineExplosion_Detonate,
-    &EnemyRocketLauncher_fireRate,
-    &EnemyRocketLauncher_ForceShoot,
-    &EnemyRocketLauncher_NumBullet,
-    &EnemyRocketLauncher_RagbarNumber,
-    &EnemyRocketLauncher_Start_fire,
     &FireScudMissile_Fire_missile,
     &GuidedMissileByJoyStick_HasBeenFree,
 };

@@ -6,20 +6,19 @@
 namespace terrain {
 
 void MeshDeformer::on_create() {
-    originalVertices = drawn_vertices(object());
+    originalVertices = deformingMesh_.gather(object());
     displacedVertices = originalVertices;
 }
 
 void MeshDeformer::DeformAtPoint(engine::Vec3 worldPoint, float radius, float force) {
     if (!(deformationSize > 0.0f) || displacedVertices.empty()) return;
-    if (!deformingMesh_) deformingMesh_ = own_mesh(object());
-    if (!deformingMesh_) return;
+    deformingMesh_.follow_parts(object(), {&originalVertices, &displacedVertices});
     const engine::Vec3 hit = transform().inverse_transform_point(worldPoint);
     const float strength = force / deformationSize / 100.0f;
     for_each_reached(displacedVertices, hit, radius, [&](engine::Vec3& v, engine::Vec3 away, float falloff, float d) {
         pull_toward_hit(v, away, falloff * strength, d);
     });
-    apply_vertices(object(), *deformingMesh_, displacedVertices, deformingMesh_, false);
+    deformingMesh_.apply(world(), displacedVertices, false);
 }
 
 }  // namespace terrain

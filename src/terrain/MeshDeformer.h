@@ -7,6 +7,7 @@
 #include "engine/describe.h"
 #include "engine/mesh.h"
 #include "engine/world.h"
+#include "terrain/mesh_access.h"
 
 namespace terrain {
 
@@ -24,8 +25,7 @@ public:
     static void describe(engine::Describe<MeshDeformer>& d) { d.field("deformationSize", &MeshDeformer::deformationSize); }
 
 private:
-    // The renderer's own copy, made on the first dent so unhit buildings keep sharing theirs.
-    std::shared_ptr<engine::Mesh> deformingMesh_;
+    DrawnMeshes deformingMesh_;  // the meshes it draws; each copied on its first dent
 };
 
 }  // namespace terrain

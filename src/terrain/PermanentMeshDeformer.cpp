@@ -5,7 +5,7 @@
 
 namespace terrain {
 
-void PermanentMeshDeformer::on_create() { displacedVertices = drawn_vertices(object()); }
+void PermanentMeshDeformer::on_create() { displacedVertices = deformingMesh_.gather(object()); }
 
 void PermanentMeshDeformer::on_contact_enter(const engine::Contact& c) {
     if (!c.other || !c.other->compare_tag("Missile")) return;
@@ -14,14 +14,13 @@ void PermanentMeshDeformer::on_contact_enter(const engine::Contact& c) {
 
 void PermanentMeshDeformer::dent(engine::Vec3 worldPoint) {
     if (displacedVertices.empty()) return;
-    if (!deformingMesh_) deformingMesh_ = own_mesh(object());
-    if (!deformingMesh_) return;
+    deformingMesh_.follow_parts(object(), {&displacedVertices});
     const engine::Vec3 hit = transform().inverse_transform_point(worldPoint);
     for_each_reached(displacedVertices, hit, deformationRadius,
                      [&](engine::Vec3& v, engine::Vec3 away, float falloff, float d) {
                          pull_toward_hit(v, away, deformationDepth * falloff, d);
                      });
-    apply_vertices(object(), *deformingMesh_, displacedVertices, deformingMesh_, true);
+    deformingMesh_.apply(world(), displacedVertices, true);
 }
 
 }  // namespace terrain

@@ -8,6 +8,7 @@
 #include "engine/mesh.h"
 #include "engine/physics/components/contact.h"
 #include "engine/world.h"
+#include "terrain/mesh_access.h"
 
 namespace terrain {
 
@@ -28,7 +29,7 @@ public:
     }
 
 private:
-    std::shared_ptr<engine::Mesh> deformingMesh_;  // the private copy, made on the first dent
+    DrawnMeshes deformingMesh_;  // the meshes it draws; each copied on its first dent
 };
 
 }  // namespace terrain

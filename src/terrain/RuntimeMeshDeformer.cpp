@@ -6,7 +6,7 @@
 namespace terrain {
 
 void RuntimeMeshDeformer::on_create() {
-    originalVertices = drawn_vertices(object());
+    originalVertices = deformingMesh_.gather(object());
     displacedVertices = originalVertices;
     vertexVelocities.assign(originalVertices.size(), engine::Vec3(0.0f));
 }
@@ -17,6 +17,7 @@ void RuntimeMeshDeformer::on_contact_enter(const engine::Contact& c) {
 
 void RuntimeMeshDeformer::kick(engine::Vec3 worldPoint) {
     if (displacedVertices.empty() || vertexVelocities.size() != displacedVertices.size()) return;
+    deformingMesh_.follow_parts(object(), {&originalVertices, &displacedVertices});
     const engine::Vec3 hit = transform().inverse_transform_point(worldPoint);
     const engine::Vec3* first = displacedVertices.data();
     for_each_reached(displacedVertices, hit, deformationRadius, [&](engine::Vec3& v, engine::Vec3 away, float falloff, float) {
@@ -29,8 +30,6 @@ void RuntimeMeshDeformer::on_frame() {
     if (resting_ || originalVertices.size() != displacedVertices.size()) return;
     const float dt = world().time().delta();
     if (dt <= 0.0f) return;  // paused: the spring holds
-    if (!deformingMesh_) deformingMesh_ = own_mesh(object());
-    if (!deformingMesh_) return;
     // Below this the spring has visibly settled; snapping lets the mesh stop being rewritten.
     constexpr float kSettled = 1e-6f;
     bool settled = true;
@@ -46,7 +45,7 @@ void RuntimeMeshDeformer::on_frame() {
         std::fill(vertexVelocities.begin(), vertexVelocities.end(), engine::Vec3(0.0f));
         resting_ = true;
     }
-    apply_vertices(object(), *deformingMesh_, displacedVertices, deformingMesh_, true);
+    deformingMesh_.apply(world(), displacedVertices, true);
 }
 
 }  // namespace terrain

@@ -8,6 +8,7 @@
 #include "engine/mesh.h"
 #include "engine/physics/components/contact.h"
 #include "engine/world.h"
+#include "terrain/mesh_access.h"
 
 namespace terrain {
 
@@ -35,7 +36,7 @@ public:
     }
 
 private:
-    std::shared_ptr<engine::Mesh> deformingMesh_;  // the private copy, made on the first kick
+    DrawnMeshes deformingMesh_;  // the meshes it draws; each copied on its first dent
     bool resting_ = true;  // at rest with no speed: nothing to rewrite until the next kick
 };
 

@@ -30,6 +30,7 @@ void heliPathArray::on_physics_step() {
 }
 
 engine::Routine heliPathArray::shoot() {
+    shot_running_ = true;
     engine::Vec3 offset = world().random().inside_unit_sphere() * static_cast<float>(errorPosition);
     float t = 0;
     // The target is looked at again on every aim step: it may be destroyed mid-swing,
@@ -47,6 +48,7 @@ engine::Routine heliPathArray::shoot() {
     fire();
     if (fired_body_) co_await engine::wait_seconds(shootDelay);
     moveSpeed = kSpeedAfterShot;
+    shot_running_ = false;
 }
 
 void heliPathArray::fire() {

@@ -38,12 +38,15 @@ public:
     void on_start();
     void on_physics_step();
     void HeliShoot() { allowShoot = true; }
+    // A shot is being aimed or its pause runs: the helicopter stands until it ends.
+    bool shot_running() const { return shot_running_; }
     static void describe(engine::Describe<heliPathArray>& d);
 
 private:
     engine::Routine shoot();
     void fire();
     bool fired_body_ = false;  // the last shot had a rigid body
+    bool shot_running_ = false;
 };
 
 }  // namespace vehicles

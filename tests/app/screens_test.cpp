@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/view.h"
+#include "armour/TankShootController.h"
+#include "engine/math.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
@@ -327,6 +329,82 @@ TEST_F(StageOneRelief, TheTerrainIsBrighterOnSlopesTowardsTheSun) {
     // (sun 1.1 x ground colour ~0.5 x what the fog leaves, ~0.7, would give ~0.4).
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     EXPECT_GT(slope, 0.15) << n << " points, facing " << lo << " to " << hi;
+}
+
+}  // namespace
+
+namespace {
+
+// A stage 2 tank ordered to fire swings its turret round to the player: the barrel seen
+// from the player's camera turns until it points at the camera (its muzzle then shows
+// close to the turret's centre on the screen).
+class StageTwoGunnery : public Offscreen {
+protected:
+    void SetUp() override { open("stage2"); }
+};
+
+TEST_F(StageTwoGunnery, ATankTurnsItsTurretTowardThePlayer) {
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    std::vector<armour::TankShootController*> tanks;
+    world.find_components(tanks);
+    // The nearest tank in view.
+    armour::TankShootController* gun = nullptr;
+    float nearest = 1e9f;
+    for (armour::TankShootController* t : tanks) {
+        const engine::Vec3 s = camera->world_to_screen_point(t->transform().position());
+        const float d = s.z;
+        if (d > 0 && s.x > 100 && s.x < kWidth - 100 && s.y > 100 && s.y < kHeight - 100 && d < nearest && !t->isFiring) {
+            nearest = d;
+            gun = t;
+        }
+    }
+    ASSERT_NE(gun, nullptr);
+    // The player turns the launcher onto it and zooms in.
+    const engine::Vec3 to_tank = gun->turret->transform().position() - camera->transform().position();
+    engine::SceneObject& yaw = *world.object("ShooterTankPowerFire").transform().find("Turret");
+    yaw.transform().set_rotation(engine::look(engine::Vec3(to_tank.x, 0, to_tank.z)));
+    yaw.transform().find("Gun")->transform().set_local_rotation(engine::euler(
+        -std::atan2(to_tank.y, std::hypot(to_tank.x, to_tank.z)) * engine::kRad2Deg, 0, 0));
+    const auto zoomed = [&] {
+        camera->field_of_view = 6;
+        return shoot();
+    };
+    world.step();
+    const auto on_screen = [&](const engine::SceneObject& o) {
+        const engine::Vec3 s = camera->world_to_screen_point(o.transform().position());
+        return engine::Vec2(s.x, s.y);
+    };
+    const auto reach = [&] {  // the barrel's length on the screen, in pixels
+        camera->field_of_view = 6;
+        return glm::length(on_screen(*gun->FirePosition) - on_screen(*gun->turret));
+    };
+    const float before = reach();
+    const engine::render::Image first = zoomed();
+    gun->shoot();
+    for (int i = 0; i < 60 * 6 && gun->isFiring; ++i) {
+        world.step(1, 1.0f / 60);
+        engine::Vec3 to = camera->transform().position() - gun->turret->transform().position();
+        to.y = 0;
+        if (glm::dot(engine::forward(gun->turret->transform().rotation()), glm::normalize(to)) > 0.999f) break;
+    }
+    const engine::render::Image turned = zoomed();
+    std::string error;
+    engine::render::write_png((std::filesystem::temp_directory_path() / "separ-stage2-tank-before.png").string(), first,
+                              error);
+    const std::string png = (std::filesystem::temp_directory_path() / "separ-stage2-tank-turned.png").string();
+    engine::render::write_png(png, turned, error);
+    EXPECT_LT(reach(), before * 0.6f) << "the barrel points at the camera: " << png;
+    // The turret's drawing changed where the tank stands.
+    const engine::Vec2 at = on_screen(*gun->turret);
+    int changed = 0;
+    for (int dy = -100; dy <= 100; dy += 2)
+        for (int dx = -100; dx <= 100; dx += 2) {
+            const int px = static_cast<int>(at.x) + dx, py = kHeight - 1 - static_cast<int>(at.y) + dy;
+            if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
+            changed += !near(first.pixel(px, py), turned.pixel(px, py), 0.02f);
+        }
+    EXPECT_GT(changed, 200) << png;
 }
 
 }  // namespace

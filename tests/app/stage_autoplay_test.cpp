@@ -1,7 +1,8 @@
-// The stages built from descriptions, each won by the autoplay started straight into it,
-// past the targets the stage never asks for (the last ten; above 130, a stage is won after
-// 120 are destroyed): stage 2 with a first-run player's stock, stage 16, which a first-run
-// stock cannot win, with the full option bought.
+// The stages built from descriptions, each won by the autoplay started straight into it on
+// a first-run player's stock while the enemy fires back, past the targets the stage never
+// asks for (the last ten; above 130, a stage is won after 120 are destroyed).
+// In the air stages 4, 14 and 19, spawned waves come and go: the count is of those in the
+// field at the start.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,9 +33,13 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
     struct Case {
         const char* scene;
         int targets, needed;  // at the start; destroyed for the win
+        int seconds;
         bool full_option;
     };
-    for (const Case& c : {Case{"stage2", 15, 5, false}, Case{"stage16", 140, 120, true}}) {
+    for (const Case& c : {Case{"stage2", 19, 9, 300, false}, Case{"stage3", 14, 4, 300, false},
+                          Case{"stage16", 140, 120, 400, false},
+                          Case{"stage23", 16, 6, 300, false}, Case{"stage4", 15, 5, 300, false},
+                          Case{"stage14", 16, 6, 300, false}, Case{"stage19", 15, 5, 300, false}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /
                           ("separ-stage-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
@@ -46,7 +51,8 @@ TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
             state::grant_full_option(*store);
             store->save();
         }
-        const std::string out = separ(std::string("--scene ") + c.scene + " --autoplay --seconds 300 --seed 7" + dir);
+        const std::string out =
+            separ(std::string("--scene ") + c.scene + " --autoplay --seconds " + std::to_string(c.seconds) + " --seed 7" + dir);
         std::filesystem::remove_all(data);
         EXPECT_NE(out.find("outcome: won"), std::string::npos) << out;
         int destroyed = -1, targets = -1;

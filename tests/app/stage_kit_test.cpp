@@ -111,6 +111,36 @@ TEST(StageKit, TheBuilderRefusesAFaultyDescriptionNamingItsFileAndField) {
     }
 }
 
+// A flying stage's faults: its flight names a route it does not have, flies outside its own
+// climb band, or puts the floor into the hills; helicopters holding a zone below the ground.
+TEST(StageKit, TheBuilderRefusesAFaultyFlightNamingItsField) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown route", [](Json& d) { d["player"]["flight"]["route"] = "Nowhere"; },
+         "stage12.json: player.flight.route: no flight route named 'Nowhere'"},
+        {"height above the ceiling", [](Json& d) { d["player"]["flight"]["height"] = 200; },
+         "stage12.json: player.flight.height: the height 200 must lie between the floor 90 and the ceiling 150"},
+        {"floor in the hills", [](Json& d) { d["player"]["flight"]["floor"] = 15; },
+         "stage12.json: player.flight.floor: the floor 15 is not 10 above the ground"},
+        {"zone in the ground", [](Json& d) { d["targets"][3]["height"] = 2; },
+         "stage12.json: targets[3].height: flies at 2, into the ground"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir stages, out;
+        Json d = description(12);
+        c.spoil(d);
+        write(stages.path() / "stage12.json", d);
+        const ToolRun r = build(stages, out);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 // The builder's own time (its processor time, so a loaded machine does not fail it), for
 // 28 stages the size of the largest, stage 16.
 TEST(StageKit, TwentyEightStagesBuildInUnderTwoSeconds) {
@@ -140,7 +170,8 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
         const char* scene;
         int targets;
     };
-    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 15}, Case{"stage16", 140}}) {
+    for (const Case& c : {Case{"stage1", 18}, Case{"stage2", 19}, Case{"stage3", 14}, Case{"stage12", 15},
+                          Case{"stage16", 140}, Case{"stage23", 16}}) {
         SCOPED_TRACE(c.scene);
         engine::register_engine_components();
         game::register_all();
@@ -162,7 +193,8 @@ TEST(StageScenes, EachStageLoadsWithItsTargetsOnTheTerrain) {
             EXPECT_GE(at.z, corner.z);
             EXPECT_LE(at.z, corner.z + size.z);
             const float above = at.y - (corner.y + terrain->sample_height(at));
-            if (bar->object().name().starts_with("uh60") || bar->object().name().starts_with("Jet"))
+            const std::string& name = bar->object().name();
+            if (name.starts_with("uh60") || name.starts_with("heli") || name.starts_with("Jet"))
                 EXPECT_GT(above, 15.0f);
             else
                 EXPECT_NEAR(above, 1.0f, 0.35f);

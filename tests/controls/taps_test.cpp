@@ -4,6 +4,7 @@
 // against the real component as soon as it is registered.
 #include <typeinfo>
 
+#include "armour/EnemyRocketLauncher.h"
 #include "controls/Buttonleft.h"
 #include "controls/ChatrMouseDown.h"
 #include "controls/RandomEnemySelection.h"
@@ -21,8 +22,7 @@
 namespace controls::test {
 namespace {
 
-// Stands in for the friendly soldier, the friendly launcher and the enemy launcher while
-// they are not built: what the handlers write, and when Start_fire() came (which only a
+// Stands in for the friendly soldier and the friendly launcher while they are not built: what the handlers write, and when Start_fire() came (which only a
 // stand-in tells).
 class StandIn : public engine::Component {
 public:
@@ -139,25 +139,31 @@ TEST_F(Taps, ATappedEnemyBecomesEveryFriendlySoldiersTarget) {
 
 TEST_F(Taps, ATappedLauncherDrawsTheFriendlyLauncherThenFiresASalvoOfItsOwn) {
     engine::Component& freind = piece(shared::pending::RocketLauncherFreind_target, "Freind");
+    world.create("ShooterTankPowerFire").transform().set_position({0, 0, -5});
+    engine::SceneObject& round = world.create("Round");
+    round.set_tag("EnemyMissile");
     engine::SceneObject& launcher = target("EnemyLauncher", {0, 0, 12});
     world.add<mousedown>(launcher);
-    engine::Component& own = attach(shared::pending::EnemyRocketLauncher_Start_fire, launcher);
-    const bool counted = counts_fire(freind) && counts_fire(own);
+    auto& own = world.add<armour::EnemyRocketLauncher>(launcher);
+    own.missileBullet = {round.ref()};
+    const bool counted = counts_fire(freind);
 
     click(kNowhere);
-    if (counted) EXPECT_EQ(fired(freind) + fired(own), 0);
+    if (counted) {
+        EXPECT_EQ(fired(freind), 0);
+    }
+    EXPECT_EQ(own.borjak_status, 0);
     click(screen_of(launcher.transform().position()));
     EXPECT_TRUE(aims_at(freind, launcher));
-    EXPECT_FLOAT_EQ(field(own, "fireRate").get<float>(), 0.05f);
-    EXPECT_EQ(field(own, "ForceShoot"), 100000);
-    EXPECT_EQ(field(own, "NumBullet"), 1);
-    EXPECT_EQ(field(own, "RagbarNumber"), 5);
     if (counted) {
         EXPECT_EQ(fired(freind), 1);
-        EXPECT_EQ(fired(own), 1);
-        EXPECT_EQ(field(own, "ragbar_when_fired"), 5);                                     // armed before it fires
-        EXPECT_GT(field(own, "fired_at").get<int>(), field(freind, "fired_at").get<int>());  // the friend first
     }
+    // The tap's own salvo, whatever the round's kind.
+    EXPECT_FLOAT_EQ(own.fireRate, 0.05f);
+    EXPECT_EQ(own.ForceShoot, 100000);
+    EXPECT_EQ(own.NumBullet, 1);
+    EXPECT_EQ(own.RagbarNumber, 5);
+    EXPECT_EQ(own.borjak_status, armour::EnemyRocketLauncher::BORJAK_START_ROTATION);
 }
 
 TEST_F(Taps, EachBeginningTouchOnAnObjectOfItsNameSendsTheFriendlyLauncher) {

@@ -5,6 +5,8 @@
 #include "damage/LifeBar.h"
 #include "damage/PlayerDamage.h"
 #include "engine/gui/gui.h"
+#include "engine/render/scene/camera.h"
+#include "infantry/CameraKick.h"
 #include "mission/TotalWeaponeFired.h"
 #include "mission/stage.h"
 #include "platform/fps_kit/PlayerHitPoints.h"
@@ -275,11 +277,22 @@ TEST_F(LifeBarDraw, AZeroMaximumDrawsNoRedPart) {
 
 class LifePickup : public StageTest {};
 
+// The on-foot rig: the main camera under the object whose CameraKick names the player.
+platform::PlayerHitPoints& rigged_player(engine::World& world) {
+    engine::SceneObject& player = world.create("Player");
+    auto& hp = world.add<platform::PlayerHitPoints>(player);
+    engine::SceneObject& rig = world.create("Rig");
+    world.add<infantry::CameraKick>(rig).playerObj = player.ref();
+    engine::SceneObject& cam = world.create("Camera", &rig);
+    cam.set_tag("MainCamera");
+    world.add<engine::Camera>(cam);
+    return hp;
+}
+
 TEST_F(LifePickup, HealsWithinTheMaximumOrKeepsTheItemAtFullHealth) {
     add_clip("gulp");
     add_clip("full");
-    engine::SceneObject& player = world.create("Player");
-    auto& hp = world.add<platform::PlayerHitPoints>(player);
+    auto& hp = rigged_player(world);
     hp.hitPoints = 90;
     engine::SceneObject& kit = world.create("Medkit");
     auto& pickup = world.add<HealthPickup>(kit);
@@ -301,6 +314,20 @@ TEST_F(LifePickup, HealsWithinTheMaximumOrKeepsTheItemAtFullHealth) {
     EXPECT_EQ(hp.hitPoints, 100.0f);
     ASSERT_EQ(audio_out().events(engine::AudioEventKind::PlayAtPoint, "full").size(), 1u);
     EXPECT_EQ(audio_out().events(engine::AudioEventKind::PlayAtPoint, "full")[0].volume, 0.75f);
+}
+
+// Without a camera rig there is no player to heal: the item stays.
+TEST_F(LifePickup, WithoutTheRigTheItemStays) {
+    engine::SceneObject& player = world.create("Player");
+    auto& hp = world.add<platform::PlayerHitPoints>(player);
+    hp.hitPoints = 50;
+    engine::SceneObject& kit = world.create("Medkit");
+    world.add<HealthPickup>(kit);
+    world.step();
+    hp.use_item(kit);
+    world.step();
+    EXPECT_NE(world.find("Medkit"), nullptr);
+    EXPECT_EQ(hp.hitPoints, 50.0f);
 }
 
 }  // namespace

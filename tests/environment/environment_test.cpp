@@ -327,6 +327,54 @@ TEST_F(Environment, StageOneIsDressed) {
     const float before = dish->transform().euler_angles().y;
     world.step_seconds(0.5f);
     EXPECT_NEAR(deg(dish->transform().euler_angles().y - before), 30, 1.0f);
+    // The barracks' roof fan turns at 240 degrees a second.
+    engine::SceneObject* fan = world.object("Barracks").transform().find("RoofFan");
+    ASSERT_NE(fan, nullptr);
+    const float fan_before = fan->transform().local_euler_angles().y;
+    world.step_seconds(0.25f);
+    EXPECT_NEAR(deg(fan->transform().local_euler_angles().y - fan_before), 60, 2.0f);
+}
+
+// The rest of stage 1's dressing at work: the sun wheels round at 41 degrees, the trees were
+// grown apart, the flares light in turn and sink, and the far-off shelling bursts with a
+// growing shock ring and debris that trail smoke.
+TEST_F(Environment, StageOnesSunFlaresTreesAndShellingMove) {
+    world.load_scene_now("stage1");
+    world.step();
+    engine::SceneObject& sun = world.object("Directional light");
+    EXPECT_NEAR(sun.transform().euler_angles().x, 41, 0.5f);
+    const float yaw = sun.transform().euler_angles().y;
+    std::vector<rotateRandomTree*> trees;
+    world.find_components(trees);
+    ASSERT_GE(trees.size(), 2u);
+    EXPECT_NE(trees[0]->transform().local_scale().x, trees[1]->transform().local_scale().x);
+    world.step_seconds(4.0f);  // the first burst went off at 3 s
+    EXPECT_NEAR(deg(sun.transform().euler_angles().y - yaw), 2.0f, 0.2f);  // 0.5 degrees a second
+    const engine::SceneObject* ring = world.find("ShockRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(ring->transform().local_scale().x, 1.0f);
+    std::vector<engine::TrailRenderer*> trails;
+    world.find_components(trails);
+    int lit = 0;
+    for (const engine::TrailRenderer* t : trails) lit += t->is_active_and_enabled();
+    EXPECT_GE(lit, 3);
+    EXPECT_EQ(world.find("Flare"), nullptr);  // the first flare lights at 8 s
+    world.step_seconds(5.0f);
+    const engine::SceneObject* flare = world.find("Flare");
+    ASSERT_NE(flare, nullptr);
+    const float high = flare->transform().position().y;
+    world.step_seconds(2.0f);
+    EXPECT_NEAR(high - flare->transform().position().y, 3.0f, 0.3f);  // 1.5 units a second
+}
+
+// The menus clear behind their panels to the simple sky's colour.
+TEST_F(Environment, TheMenusHaveTheSimpleSky) {
+    world.load_scene_now("MY_UI");
+    world.step();
+    auto* cam = world.object("Main Camera").get_component<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->clear_flags, engine::CameraClearFlags::SolidColor);
+    expect_colour(cam->background_color, 0.2645f, 0.7785f, 0.961f);
 }
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST_F(SoundHelpers, WhatTouchesGetChildRidesAlong) {
 namespace hud::test {
 namespace {
 
-// What the stage kit gives every stage: an ambient player in the frame, generators and
-// fires heard near the player, and enemy shots that are heard and whizz past.
+// What the stage kit gives every stage: an ambient player in the frame, generators, sirens
+// and fires heard near the player, and enemy shots that are heard and whizz past.
 TEST_F(SoundHelpers, TheKitsStagesSoundAlive) {
     world.load_scene_now("stage1");
     world.step();
@@ -186,7 +186,12 @@ TEST_F(SoundHelpers, TheKitsStagesSoundAlive) {
     std::vector<playAudioIfNear*> loops;
     world.find_components(loops);
     ASSERT_FALSE(loops.empty()) << "the barracks' generators";
-    for (const playAudioIfNear* loop : loops) EXPECT_EQ(loop->player.get(), world.find("ShooterTankPowerFire"));
+    size_t sirens = 0;
+    for (const playAudioIfNear* loop : loops) {
+        EXPECT_EQ(loop->player.get(), world.find("ShooterTankPowerFire"));
+        sirens += loop->Sound.name() == "alarm";
+    }
+    EXPECT_GT(sirens, 0u) << "the watchtowers' sirens";
 
     const engine::Ref<engine::SceneObject> shot = world.load_template("projectiles/HeliShot");
     ASSERT_TRUE(shot);

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "platform/text/utf8.h"
 #include "engine/registry.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_context.h"
@@ -282,6 +283,37 @@ TEST(UiPresenterTextCache, FullAtlasIsEmptiedAndThisFramesTextsRebuilt) {
     EXPECT_EQ(cache.stats().atlas_resets, 1u);
     EXPECT_TRUE(show(first)) << "rebuilt under the new atlas, not left pointing at lost glyphs";
     EXPECT_EQ(cache.stats().layouts, 2u) << "layouts outlive the atlas";
+}
+
+// A typed text grows from the layout it had a frame before, and draws as a fresh one would;
+// a shorter text still on the screen beside the longer one keeps its own layout.
+TEST(UiPresenterTextCache, AGrowingTextTakesOverItsShorterLayoutAndDrawsTheSame) {
+    UiTextCache cache;
+    const std::string full = "ستون دشمن در جاده دره پیش می‌آید؛ پیش از رسیدن به پاسگاه آن را نابود کنید.";
+    const std::u32string letters = text::utf8_to_utf32(full);
+    std::vector<const UiTextLayout*> out;
+    for (size_t n = 1; n <= letters.size(); ++n) {
+        const std::string shown = text::utf32_to_utf8(letters.substr(0, n));
+        const UiTextRequest r{shown, 26, 200, text::Alignment::Right, true};
+        cache.prepare({&r, 1}, out);
+    }
+    EXPECT_EQ(cache.stats().grown, letters.size() - 1);
+    EXPECT_EQ(cache.size(), 1u) << "each shorter text has grown into the next";
+    UiTextCache fresh;
+    const UiTextRequest whole{full, 26, 200, text::Alignment::Right, true};
+    std::vector<const UiTextLayout*> fresh_out;
+    fresh.prepare({&whole, 1}, fresh_out);
+    ASSERT_EQ(out.at(0)->quads.size(), fresh_out.at(0)->quads.size());
+    for (size_t i = 0; i < out[0]->quads.size(); ++i) {
+        EXPECT_FLOAT_EQ(out[0]->quads[i].x0, fresh_out[0]->quads[i].x0) << i;
+        EXPECT_FLOAT_EQ(out[0]->quads[i].y0, fresh_out[0]->quads[i].y0) << i;
+    }
+
+    const UiTextRequest both[] = {{"ستون", 26, 200, text::Alignment::Right, true},
+                                  {"ستون دشمن", 26, 200, text::Alignment::Right, true}};
+    cache.prepare(both, out);
+    ASSERT_NE(out.at(0), nullptr);
+    EXPECT_FALSE(out[0]->quads.empty()) << "the shorter one, still shown, keeps its layout";
 }
 
 // ---------------------------------------------------------------- textures by id

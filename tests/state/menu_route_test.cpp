@@ -37,7 +37,7 @@ TEST_F(MenuRoutes, AWinBeforeTheFirstEquipmentVisitIsKept) {
     start_up();
     EXPECT_EQ(store().get_string(keys::stage(2)), "Locked");  // set up before any stage
     store().set_string(keys::Quality, "bala");                 // as the graphics settings store it
-    click("Canvas/Btn_Stages");
+    click("Canvas/SideColumn/Btn_Stages");
     world.step();
     ASSERT_EQ(world.scene_name(), "stages_UI");
     click(panel("StageButtons/BtnStage1"));
@@ -100,7 +100,7 @@ TEST_F(MenuRoutes, StartingAStageThatIsNotMadeYetSaysSo) {
 
 TEST_F(MenuRoutes, EachUpgradeShowsItsPriceBesideItsBarAndMaxWhenFull) {
     start_up();
-    click("Canvas/Btn_start");
+    click("Canvas/SideColumn/Btn_start");
     world.step();
     click("Canvas/Btn_TabEquipment");
     const std::string bar = "Canvas/EquipmentPanel/Row_Rockets/RocketsPowerBar";

@@ -74,11 +74,11 @@ TEST_F(StateScenes, MainMenuButtonsReachTheirScenesAndEveryPageLeadsBack) {
         const char* back;  // the way back to the menu
     };
     const Case cases[] = {
-        {"Btn_start", "StageBuy", "Canvas/Btn_back"},
-        {"Btn_Stages", "stages_UI", "Canvas/Btn_back"},
-        {"Btn_rahnama", "rahnama", "Canvas/Btn_back"},
-        {"Btn_sazandegan", "sazandegan", "Canvas/Btn_back"},
-        {"Btn_about_us", "about_us", "Canvas/Btn_back"},
+        {"SideColumn/Btn_start", "StageBuy", "Canvas/Btn_back"},
+        {"SideColumn/Btn_Stages", "stages_UI", "Canvas/Btn_back"},
+        {"SideColumn/Btn_rahnama", "rahnama", "Canvas/Btn_back"},
+        {"SideColumn/Btn_sazandegan", "sazandegan", "Canvas/Btn_back"},
+        {"SideColumn/Btn_about_us", "about_us", "Canvas/Btn_back"},
         {"Btn_paus", "Pause_scene", "Canvas/Btn_back"},
         {"Btn_GraphicSetting", "GraphicSetting", "Canvas/Panel/Btn_back"},  // inside the safe area
     };
@@ -116,14 +116,14 @@ TEST_F(StateScenes, MainMenuMiniGameQuitLinksAndResetDialog) {
     click("Canvas/Btn_reset");
     EXPECT_TRUE(panel->enabled());
     EXPECT_TRUE(at("Canvas/TextResetKadr").get_component<platform::RtlText>()->enabled());
-    click("Canvas/Btn_start");  // covered by the dialog
+    click("Canvas/SideColumn/Btn_start");  // covered by the dialog
     EXPECT_EQ(world.scene_name(), "MY_UI");
     click("Canvas/ButtonCancelReset");
     EXPECT_FALSE(panel->enabled());
 
     click("Canvas/Btn_rate");
     EXPECT_EQ(platform::device(world).opened_urls().size(), 1u);
-    click("Canvas/Btn_quit");
+    click("Canvas/SideColumn/Btn_quit");
     EXPECT_TRUE(platform::device(world).quit_requested());
 }
 
@@ -131,7 +131,7 @@ class StateStageBuy : public StateScenes {
 protected:
     StateStageBuy() {
         open("MY_UI");
-        click("Canvas/Btn_start");
+        click("Canvas/SideColumn/Btn_start");
         world.step();
     }
     CenarioOfStages& cenario() {

@@ -1,6 +1,8 @@
 // Craters: the pits shells dig, the points bullets and missiles lower, and what the
 // collider and the drawn ground make of them.
 #include "damage/lifetime_helpers.h"
+#include "engine/render/scene/render_assets.h"
+#include "engine/terrain/terrain_surface.h"
 #include "engine/physics/components/collider.h"
 #include "engine/input/input.h"
 #include "engine/physics/components/physics_3d_system.h"
@@ -252,6 +254,101 @@ TEST_F(Craters, ARoundLandingInStageOneLowersItsGround) {
     world.add<engine::SphereCollider>(round).radius = 0.3f;
     world.step_seconds(1.5f);
     EXPECT_NEAR(f.height_at(idx->x, idx->z), before - 0.1f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace terrain::test
+
+namespace terrain::test {
+namespace {
+
+// A terrain listed coarse and cut finer: the same ground everywhere, with samples enough for
+// a shell's pit; stage 16 is built so.
+TEST_F(Craters, ARefinedTerrainIsTheSameGroundCutFiner) {
+    engine::SceneObject& o = world.create("Refined");
+    auto& fine = world.add<engine::Terrain>(o);
+    fine.size = {720, 50, 720};
+    fine.resolution = 3;
+    fine.heights = {0.0f, 0.2f, 0.4f, 0.1f, 0.5f, 0.3f, 0.9f, 0.6f, 0.0f};
+    fine.refine = 4;
+    const engine::HeightField& f = fine.terrain_data();
+    ASSERT_EQ(f.resolution(), 9);
+    struct Row {
+        int x, z;
+        float height;
+    } rows[] = {
+        {0, 0, 0.0f}, {4, 0, 0.2f}, {8, 8, 0.0f}, {4, 4, 0.5f},  // listed samples stay
+        {2, 0, 0.1f},                                             // halfway along an edge
+        {2, 2, (0.0f + 0.2f + 0.1f + 0.5f) / 4},                  // the middle of a cell
+        {5, 7, 0.5f + (0.3f - 0.5f) * 0.25f + ((0.6f + (0.0f - 0.6f) * 0.25f) - (0.5f + (0.3f - 0.5f) * 0.25f)) * 0.75f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
+        EXPECT_NEAR(f.height_at(r.x, r.z), r.height, 1e-6f);
+    }
+    // A hole of 5 units on 720 units of stage 16's kind: 91 listed samples cut by 3 give 271,
+    // so its radius is 1.88 samples, which rounds to 2.
+    auto& stage_like = flat_terrain({0, 0, 0}, {720, 50, 720}, 91, 0.5f);
+    stage_like.refine = 3;
+    ASSERT_EQ(stage_like.terrain_data().resolution(), 271);
+    shell().on_contact_enter(contact_at(nullptr, {360, 25, 360}));
+    EXPECT_EQ(lowered(stage_like, 0.5f), 9);  // whole-number offsets closer than 2
+}
+
+// A refine out of range is reported and the listed grid used as it is.
+TEST_F(Craters, ABadRefineUsesTheListedGrid) {
+    for (int bad : {0, -2, 17}) {
+        SCOPED_TRACE(bad);
+        engine::SceneObject& o = world.create("Bad");
+        auto& t = world.add<engine::Terrain>(o);
+        t.resolution = 5;
+        t.heights.assign(25, 0.25f);
+        t.refine = bad;
+        EXPECT_EQ(t.terrain_data().resolution(), 5);
+        EXPECT_FLOAT_EQ(t.terrain_data().height_at(2, 2), 0.25f);
+    }
+}
+
+}  // namespace
+}  // namespace terrain::test
+
+namespace terrain::test {
+namespace {
+
+// The drawn ground after a run of pits and point lowerings (some across chunk seams and at
+// the edges) is the ground a fresh drawing of the edited terrain makes, vertex for vertex,
+// and its bounds still hold every vertex.
+TEST_F(Craters, TheDrawnGroundAfterEditsIsAFreshDrawingOfThem) {
+    engine::Terrain& t = flat_terrain({0, 0, 0}, {100, 10, 100}, 101, 0.5f);
+    auto& modifier = world.add<TerrainModifier>(t.object());
+    world.step();
+    auto make = [this] { return engine::render_assets(world).create_mesh(); };
+    const engine::TerrainSurface& drawn = t.surface(make);
+    TerrainDeformer& d = shell();
+    d.holeRadius = 3;
+    d.depth = 0.2f;
+    for (const engine::Vec3 at : {engine::Vec3(32, 0, 32), engine::Vec3(50, 0, 10), engine::Vec3(99, 0, 99),
+                                  engine::Vec3(0.5f, 0, 64)}) {
+        d.dig(at);
+        modifier.lower_point(at + engine::Vec3(2, 0, 1), -0.1f);
+        t.surface(make);
+    }
+    engine::TerrainSurface fresh(make);
+    fresh.update(t.terrain_data(), {});
+    ASSERT_EQ(drawn.chunks().size(), fresh.chunks().size());
+    for (size_t c = 0; c < fresh.chunks().size(); ++c) {
+        SCOPED_TRACE(c);
+        const engine::Mesh& a = *drawn.chunks()[c];
+        const engine::Mesh& b = *fresh.chunks()[c];
+        ASSERT_EQ(a.vertices.size(), b.vertices.size());
+        int differing = 0, outside = 0;
+        for (size_t i = 0; i < a.vertices.size(); ++i) {
+            differing += a.vertices[i] != b.vertices[i] || glm::length(a.normals[i] - b.normals[i]) > 1e-6f;
+            outside += !(a.vertices[i].y >= a.bounds.min().y - 1e-5f && a.vertices[i].y <= a.bounds.max().y + 1e-5f);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 }  // namespace

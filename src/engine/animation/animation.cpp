@@ -93,6 +93,39 @@ float Animation::time(std::string_view name) const {
     return l.clip->local_time(l.time, l.wrap);
 }
 
+float Animation::length(std::string_view name) {
+    bind();
+    const size_t i = layer_of(name);
+    return i == kNone ? 0.0f : mixer_.layer(i).clip->length;
+}
+
+bool Animation::set_layer(std::string_view name, int layer) {
+    bind();
+    const size_t i = layer_of(name);
+    if (i == kNone) return false;
+    mixer_.set_priority(i, layer);
+    return true;
+}
+
+bool Animation::set_wrap_mode(std::string_view name, WrapMode mode) {
+    bind();
+    const size_t i = layer_of(name);
+    if (i == kNone) return false;
+    ClipMixer::Layer& l = mixer_.layer(i);
+    l.time = l.clip->wrap_playback(l.time, mode);
+    l.wrap = mode;
+    return true;
+}
+
+void Animation::set_wrap_mode(WrapMode mode) {
+    bind();
+    for (size_t i = 0; i < mixer_.layer_count(); ++i) {
+        ClipMixer::Layer& l = mixer_.layer(i);
+        l.time = l.clip->wrap_playback(l.time, mode);
+        l.wrap = mode;
+    }
+}
+
 void Animation::on_start() {
     bind();
     if (play_automatically && !clip.empty() && !is_playing()) play(clip);

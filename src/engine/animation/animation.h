@@ -32,6 +32,14 @@ public:
     float speed(std::string_view name) const;  // 0 for an unknown clip
     // Where in the clip playback is, in seconds from its start; 0 if unknown.
     float time(std::string_view name) const;
+    // The clip's length in seconds (at speed 1); 0 if unknown.
+    float length(std::string_view name);
+    // The clip's priority: a higher layer plays over lower ones, and playing or fading a
+    // clip stops or fades only the clips of its own layer. All start on layer 0.
+    bool set_layer(std::string_view name, int layer);
+    // How the clip ends or repeats from now on; for one clip, or for every clip.
+    bool set_wrap_mode(std::string_view name, WrapMode mode);
+    void set_wrap_mode(WrapMode mode);
 
     void on_start();
     void advance(float dt);  // the animation phase

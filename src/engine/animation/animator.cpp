@@ -54,6 +54,10 @@ void Animator::load() {
 
 void Animator::on_start() { load(); }
 
+void Animator::on_enable() {
+    if (controller_) enter(controller_->default_state, 0);  // the first switch-on loads in on_start
+}
+
 const std::string& Animator::current_state() const {
     static const std::string none;
     return controller_ ? controller_->states[state_].name : none;
@@ -64,10 +68,20 @@ double Animator::normalized(double state_time) const {
     return len > 0 ? state_time / len : 1.0;  // a single pose is done at once
 }
 
+float Animator::state_length() const {
+    if (!controller_) return 0;
+    return controller_->states[state_].clip->length;
+}
+
 float Animator::normalized_time() const {
     if (!controller_) return 0;
     const double max = std::numeric_limits<float>::max();
     return static_cast<float>(std::clamp(normalized(state_time_), -max, max));
+}
+
+float Animator::current_state_length() const {
+    if (!controller_ || state_ >= controller_->states.size() || !controller_->states[state_].clip) return 0;
+    return static_cast<float>(controller_->states[state_].clip->length);
 }
 
 void Animator::enter(size_t state, float fade_seconds) {

@@ -30,10 +30,17 @@ public:
 
     const std::string& current_state() const;  // "" before the controller loads
     bool is_in_state(std::string_view name) const { return current_state() == name; }
+    // The current state's clip length in seconds (at speed 1); 0 before the controller loads.
+    float state_length() const;
     // Time in the current state in lengths of its clip (1.5 is halfway through a second loop).
     float normalized_time() const;
+    // Seconds in one play of the current state's clip; 0 before the controller loads.
+    float current_state_length() const;
 
     void on_start();
+    // Switched on again (component or object), it starts over from the default state;
+    // the parameters keep their values.
+    void on_enable();
     void advance(float dt);  // the animation phase
 
     static void describe(Describe<Animator>& d) {

@@ -48,6 +48,7 @@ size_t ClipMixer::add_layer(const AnimationClip& clip, WrapMode wrap, SceneObjec
     l.first_binding = static_cast<uint32_t>(bindings_.size());
     for (const Curve& c : clip.curves) bindings_.push_back(bind(c, root, clip));
     layers_.push_back(l);
+    sort_by_priority();
     return layers_.size() - 1;
 }
 
@@ -92,9 +93,21 @@ bool ClipMixer::any_playing() const {
     return std::any_of(layers_.begin(), layers_.end(), [](const Layer& l) { return l.playing; });
 }
 
+void ClipMixer::set_priority(size_t i, int priority) {
+    layers_[i].priority = priority;
+    sort_by_priority();
+}
+
+void ClipMixer::sort_by_priority() {
+    order_.resize(layers_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](size_t a, size_t b) { return layers_[a].priority > layers_[b].priority; });
+}
+
 void ClipMixer::play(size_t i, bool restart) {
     for (size_t j = 0; j < layers_.size(); ++j)
-        if (j != i) halt(layers_[j]);
+        if (j != i && layers_[j].priority == layers_[i].priority) halt(layers_[j]);
     Layer& l = layers_[i];
     if (!l.playing || restart) {
         l.time = 0;
@@ -110,7 +123,7 @@ void ClipMixer::cross_fade(size_t i, float seconds, bool restart) {
     if (!(seconds > 1e-4f)) return play(i, restart);
     const float rate = 1.0f / seconds;
     for (size_t j = 0; j < layers_.size(); ++j) {
-        if (j == i || !layers_[j].playing) continue;
+        if (j == i || !layers_[j].playing || layers_[j].priority != layers_[i].priority) continue;
         layers_[j].target_weight = 0;
         layers_[j].fade_rate = rate;
     }
@@ -164,18 +177,15 @@ void ClipMixer::advance(Layer& l, float dt) {
 }
 
 void ClipMixer::sample() {
-    for (Channel& c : channels_) c.sum = c.weight = 0;
-    for (const Layer& l : layers_) {
-        if (!l.playing || !(l.weight > 0)) continue;
-        const float t = l.clip->local_time(l.time, l.wrap);
-        const size_t n = l.clip->curves.size();
-        for (size_t i = 0; i < n; ++i) {
-            const int32_t ch = bindings_[l.first_binding + i];
-            if (ch < 0) continue;
-            Channel& c = channels_[static_cast<size_t>(ch)];
-            c.sum += l.weight * l.clip->curves[i].sample(t);
-            c.weight += l.weight;
-        }
+    for (Channel& c : channels_) {
+        c.sum = c.weight = 0;
+        c.remaining = 1;
+    }
+    for (size_t first = 0; first < order_.size();) {
+        size_t end = first + 1;
+        while (end < order_.size() && layers_[order_[end]].priority == layers_[order_[first]].priority) ++end;
+        blend_group(first, end);
+        first = end;
     }
     for (Channel& c : channels_)
         if (c.weight > 0) apply(c);
@@ -186,6 +196,36 @@ void ClipMixer::sample() {
             o->transform().set_local_euler_angles(r.euler);
             r.written = o->transform().local_rotation();
         }
+    }
+}
+
+// The clips of one priority (order_[first, end)): their weighted mean, taking their share
+// (their summed weight, at most all) of what the higher priorities left of each property.
+void ClipMixer::blend_group(size_t first, size_t end) {
+    bool any = false;
+    for (size_t k = first; k < end; ++k) {
+        const Layer& l = layers_[order_[k]];
+        if (!l.playing || !(l.weight > 0)) continue;
+        if (!any)
+            for (Channel& c : channels_) c.group_sum = c.group_weight = 0;
+        any = true;
+        const float t = l.clip->local_time(l.time, l.wrap);
+        const size_t n = l.clip->curves.size();
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t ch = bindings_[l.first_binding + i];
+            if (ch < 0) continue;
+            Channel& c = channels_[static_cast<size_t>(ch)];
+            c.group_sum += l.weight * l.clip->curves[i].sample(t);
+            c.group_weight += l.weight;
+        }
+    }
+    if (!any) return;
+    for (Channel& c : channels_) {
+        if (!(c.group_weight > 0) || !(c.remaining > 0)) continue;
+        const float share = std::min(c.group_weight, 1.0f) * c.remaining;
+        c.sum += share * (c.group_sum / c.group_weight);
+        c.weight += share;
+        c.remaining -= share;
     }
 }
 

@@ -58,6 +58,8 @@ struct AxisDefinition {
     float gravity = 3;         // keys released: units per second back to 0
     float dead_zone = 0.001f;  // analogue values nearer 0 read 0
     bool snap = true;          // pressing the other way jumps to 0 first
+    // {negative, positive} controller buttons ("dpleft", "dpright"), read like keys.
+    std::vector<std::pair<std::string, std::string>> controller_buttons = {};
 };
 
 struct ButtonDefinition {
@@ -199,6 +201,7 @@ private:
     };
     struct Axis {
         std::vector<std::pair<int, int>> keys;  // key ids
+        std::vector<std::pair<int, int>> pad;   // controller button ids
         std::vector<std::pair<int, float>> controller;  // axis index, sign
         int mouse_axis = -1;
         float sensitivity = 3, gravity = 3, dead_zone = 0.001f;
@@ -227,6 +230,7 @@ private:
     TouchSlot* find_touch(int finger);
     void update_axes(float dt);
     void define_defaults();
+    void define_on_foot();
     template <class Fn> bool any_source(const Button& b, Fn&& test) const;
     const Axis* axis(std::string_view name) const;
     const Button* button(std::string_view name) const;

@@ -35,11 +35,60 @@ void Input::define_defaults() {
     define_button("Boost", {{"left shift"}, {}, {"rightshoulder"}, false});
     define_button("Submit", {{"return", "enter"}, {}, {"a"}, false});
     define_button("Cancel", {{"escape"}, {}, {"b"}, false});
+    define_on_foot();
+}
+
+// The names the on-foot stages read. The on-screen controls feed the same names through the
+// virtual input. "Fire" takes no mouse button: a touch simulates the left one, and the look
+// area's finger must not shoot.
+void Input::define_on_foot() {
+    const auto button = [this](const char* name, std::vector<std::string> keys, std::vector<int> mouse,
+                               std::vector<std::string> pad) { define_button(name, {std::move(keys), std::move(mouse), std::move(pad), false}); };
+    button("Left", {"a", "left"}, {}, {});
+    button("Right", {"d", "right"}, {}, {});
+    button("Forward", {"w", "up"}, {}, {});
+    button("Back", {"s", "down"}, {}, {});
+    define_axis("Joystick Move X", {{}, {"leftx"}, -1, 3, 3, 0.001f, false});
+    define_axis("Joystick Move Y", {{}, {"-lefty"}, -1, 3, 3, 0.001f, false});
+    define_axis("Joystick Look X", {{}, {"rightx"}, -1, 3, 3, 0.001f, false});
+    define_axis("Joystick Look Y", {{}, {"-righty"}, -1, 3, 3, 0.001f, false});
+    define_axis("Xbox R Trigger", {{}, {"righttrigger"}, -1, 3, 3, 0.001f, false});
+    define_axis("Xbox L Trigger", {{}, {"lefttrigger"}, -1, 3, 3, 0.001f, false});
+    // The d-pad reads as a sign at once: a very high sensitivity and no smoothing back.
+    define_axis("Xbox Dpad X", {{}, {}, -1, 1000, 1000, 0.001f, true, {{"dpleft", "dpright"}}});
+    define_axis("Xbox Dpad Y", {{}, {}, -1, 1000, 1000, 0.001f, true, {{"dpdown", "dpup"}}});
+    define_axis("Mouse Scroll Wheel", {{}, {}, 2, 0.1f, 0, 0, false});
+    button("Fire", {"left ctrl", "f"}, {}, {"rightshoulder"});
+    button("Zoom", {"z"}, {1}, {"leftshoulder"});
+    button("Reload", {"r"}, {}, {"x"});
+    button("Fire Mode", {"b"}, {}, {});
+    define_button("Jump", {{"space"}, {}, {"a"}, false});
+    button("Crouch", {"c"}, {}, {"b"});
+    button("Prone", {"x"}, {}, {});
+    button("Sprint", {"left shift"}, {}, {"leftstick"});
+    button("Lean Left", {"q"}, {}, {});
+    button("Lean Right", {"e"}, {}, {});
+    button("Use", {"g"}, {}, {"y"});
+    button("Holster Weapon", {"h"}, {}, {});
+    button("Drop Weapon", {"t"}, {}, {});
+    button("Bullet Time", {"v"}, {}, {});
+    button("Move Object", {"m"}, {}, {});
+    button("Throw Object", {"n"}, {}, {});
+    button("Help", {"f1"}, {}, {});
+    button("Pause", {"p"}, {}, {"start"});
+    button("Restart", {"f5"}, {}, {});
+    button("Exit", {"f10"}, {}, {"back"});
+    button("Select Next Weapon", {"]"}, {}, {"rightstick"});
+    button("Select Previous Weapon", {"["}, {}, {});
+    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (int i = 0; i < 10; ++i) button(("Select Weapon " + std::string(kDigits[i])).c_str(), {kDigits[i]}, {}, {});
 }
 
 void Input::define_axis(std::string_view name, const AxisDefinition& d) {
     Axis a;
     for (const auto& [negative, positive] : d.keys) a.keys.emplace_back(keys_.intern(negative), keys_.intern(positive));
+    for (const auto& [negative, positive] : d.controller_buttons)
+        a.pad.emplace_back(controller_buttons_.intern(negative), controller_buttons_.intern(positive));
     for (std::string_view c : d.controller_axes) {
         const bool inverted = !c.empty() && c.front() == '-';
         if (inverted) c.remove_prefix(1);
@@ -88,9 +137,14 @@ void Input::update_axes(float dt) {
         const ButtonState* s = keys_.state(key);
         return s && s->held ? 1.0f : 0.0f;
     };
+    auto pad_held = [&](int button) {
+        const ButtonState* s = controller_buttons_.state(button);
+        return s && s->held ? 1.0f : 0.0f;
+    };
     for (auto& [name, a] : axes_) {
         float digital = 0;
         for (const auto& [negative, positive] : a.keys) digital = stronger(digital, held(positive) - held(negative));
+        for (const auto& [negative, positive] : a.pad) digital = stronger(digital, pad_held(positive) - pad_held(negative));
         float analogue = a.virtual_value;
         for (const auto& [index, sign] : a.controller)
             analogue = stronger(analogue, controller_axes_[static_cast<size_t>(index)] * sign);

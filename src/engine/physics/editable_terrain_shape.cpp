@@ -4,8 +4,59 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+namespace {
+
+struct GridPoint {
+    int x = 0, z = 0;
+};
+
+// Whether the triangle with grid corners t has its edge data changed by an edit of `r`: it
+// has a changed corner, or the triangle across one of its edges has (that triangle's far
+// corner is one of the two grid points across the edge).
+bool edge_data_changes(const SampleRect& r, const GridPoint (&t)[3]) {
+    auto changed = [&r](int x, int z) { return x >= r.x0 && x < r.x1 && z >= r.z0 && z < r.z1; };
+    for (const GridPoint& p : t)
+        if (changed(p.x, p.z)) return true;
+    for (int k = 0; k < 3; ++k) {
+        const GridPoint p = t[k], q = t[(k + 1) % 3], own = t[(k + 2) % 3];
+        if (p.z == q.z) {  // along x: the row on the far side from this triangle's own corner
+            const int z = own.z > p.z ? p.z - 1 : p.z + 1;
+            if (changed(p.x, z) || changed(q.x, z)) return true;
+        } else if (p.x == q.x) {
+            const int x = own.x > p.x ? p.x - 1 : p.x + 1;
+            if (changed(x, p.z) || changed(x, q.z)) return true;
+        } else if (changed(p.x, q.z) || changed(q.x, p.z)) {  // a diagonal: its cell's other corners
+            return true;
+        }
+    }
+    return false;
+}
+
+// Passes on only the triangles of the edge generator's outer walk whose edge data the edit
+// changes; the generator's work per triangle (neighbour queries, angles) is what an edit costs.
+class ChangedTriangles final : public btTriangleCallback {
+public:
+    ChangedTriangles(btTriangleCallback& inner, const SampleRect& changed, btVector3 scaling, btVector3 half)
+        : inner_(inner), changed_(changed), scaling_(scaling), half_(half) {}
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        GridPoint t[3];
+        for (int k = 0; k < 3; ++k) {
+            t[k].x = static_cast<int>(std::lround(triangle[k].x() / scaling_.x() + half_.x()));
+            t[k].z = static_cast<int>(std::lround(triangle[k].z() / scaling_.z() + half_.z()));
+        }
+        if (edge_data_changes(changed_, t)) inner_.processTriangle(triangle, part, index);
+    }
+
+private:
+    btTriangleCallback& inner_;
+    const SampleRect& changed_;
+    btVector3 scaling_, half_;
+};
+
+}  // namespace
 
 void EditableTerrainShape::refresh_region(const SampleRect& rect) {
     if (rect.x1 <= rect.x0 || rect.z1 <= rect.z0) return;
@@ -17,7 +68,9 @@ void EditableTerrainShape::processAllTriangles(btTriangleCallback* callback, con
                                                const btVector3& aabb_max) const {
     const bool whole = aabb_min.x() <= -BT_LARGE_FLOAT * 0.5f;
     if (limited_ && whole) {
-        btHeightfieldTerrainShape::processAllTriangles(callback, limit_min_, limit_max_);
+        ChangedTriangles only(*callback, changed_, m_localScaling,
+                              btVector3(m_width * 0.5f, 0.0f, m_length * 0.5f));
+        btHeightfieldTerrainShape::processAllTriangles(&only, limit_min_, limit_max_);
         return;
     }
     btHeightfieldTerrainShape::processAllTriangles(callback, aabb_min, aabb_max);
@@ -60,6 +113,7 @@ void EditableTerrainShape::refresh_edges(const SampleRect& rect) {
     limit_min_.setY(-1e7f);
     limit_max_.setY(1e7f);
 
+    changed_ = rect;
     btTriangleInfoMap* kept = getTriangleInfoMap();
     btTriangleInfoMap fresh;
     setTriangleInfoMap(nullptr);  // the generator fills only a shape without a map

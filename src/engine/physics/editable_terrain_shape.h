@@ -29,6 +29,7 @@ private:
     // this local box; the generator's neighbour queries are small boxes and pass untouched.
     mutable bool limited_ = false;
     btVector3 limit_min_, limit_max_;
+    SampleRect changed_;  // the samples of the edit being taken in
 };
 
 }  // namespace engine

@@ -278,4 +278,24 @@ void HeightField::build_patch(Mesh& mesh, const GridRect& rect, bool with_triang
     mesh.changed();
 }
 
+void HeightField::refresh_patch(Mesh& mesh, const GridRect& rect, const GridRect& samples) const {
+    const int x0 = std::clamp(rect.x0, 0, resolution_ - 1), x1 = std::clamp(rect.x1, x0 + 1, resolution_);
+    const int z0 = std::clamp(rect.z0, 0, resolution_ - 1), z1 = std::clamp(rect.z1, z0 + 1, resolution_);
+    const int w = x1 - x0;
+    if (mesh.vertices.size() != static_cast<size_t>(w) * static_cast<size_t>(z1 - z0) ||
+        mesh.normals.size() != mesh.vertices.size())
+        return build_patch(mesh, rect, false);
+    const float cells = static_cast<float>(resolution_ - 1);
+    for (int z = std::max(samples.z0, z0); z < std::min(samples.z1, z1); ++z)
+        for (int x = std::max(samples.x0, x0); x < std::min(samples.x1, x1); ++x) {
+            const size_t i = static_cast<size_t>(z - z0) * static_cast<size_t>(w) + static_cast<size_t>(x - x0);
+            const Vec3 v(static_cast<float>(x) / cells * size_.x, height_at(x, z) * size_.y,
+                         static_cast<float>(z) / cells * size_.z);
+            mesh.vertices[i] = v;
+            mesh.normals[i] = grid_normal(x, z);
+            mesh.bounds.encapsulate(v);
+        }
+    mesh.changed();
+}
+
 }  // namespace engine

@@ -104,6 +104,10 @@ public:
     // normals and uvs always; triangles only when `with_triangles` (they depend on the
     // rect's size alone, so a re-shaped patch keeps them).
     void build_patch(Mesh& mesh, const GridRect& cells, bool with_triangles) const;
+    // In a patch built over `cells`, rewrites only the vertices and normals of `samples`;
+    // the bounds grow to take them in and never shrink (loose, still safe to cull by).
+    // A mesh not of the patch's size is built afresh.
+    void refresh_patch(Mesh& mesh, const GridRect& cells, const GridRect& samples) const;
     // Unit normal at a sample, from its neighbours (one-sided at the edges).
     Vec3 grid_normal(int x, int z) const;
 

@@ -1,5 +1,6 @@
 #include "engine/terrain/terrain_component.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -39,26 +40,57 @@ void fill_hills(HeightField& field, int seed, float amplitude, float frequency) 
     field.set_heights(0, 0, block);
 }
 
+// The listed grid cut `cuts` times a cell: each new sample on the bilinear surface of its cell.
+void refine_bilinear(const std::vector<float>& listed, int n, int cuts, SampleBlock& out) {
+    const float step = 1.0f / static_cast<float>(cuts);
+    for (int z = 0; z < out.height; ++z) {
+        const int j = std::min(z / cuts, n - 2);
+        const float fz = static_cast<float>(z - j * cuts) * step;
+        for (int x = 0; x < out.width; ++x) {
+            const int i = std::min(x / cuts, n - 2);
+            const float fx = static_cast<float>(x - i * cuts) * step;
+            const size_t k = static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i);
+            const float a = listed[k], b = listed[k + 1], c = listed[k + static_cast<size_t>(n)],
+                        d = listed[k + static_cast<size_t>(n) + 1];
+            const float near = a + (b - a) * fx, far = c + (d - c) * fx;
+            out.at(x, z) = near + (far - near) * fz;
+        }
+    }
+}
+
 }  // namespace
 
 void Terrain::build() const {
+    int cuts = refine;
+    if (cuts < 1 || cuts > kMaxRefine || resolution < 2) {
+        if (cuts != 1)
+            log_once("terrain.refine", LogLevel::Error,
+                     "Terrain '" + name() + "': refine must be 1 to " + std::to_string(kMaxRefine) + " with at least 2 "
+                     "samples a side, got " + std::to_string(refine) + "; using 1");
+        cuts = 1;
+    }
+    const int listed = resolution;
     try {
-        field_ = std::make_unique<HeightField>(resolution, size, transform().position());
+        field_ = std::make_unique<HeightField>(cuts == 1 ? listed : (listed - 1) * cuts + 1, size,
+                                               transform().position());
     } catch (const std::invalid_argument& e) {
         log_once("terrain.fields", LogLevel::Error, "Terrain '" + name() + "': " + e.what() + "; using the defaults");
         field_ = std::make_unique<HeightField>(33, Vec3(100, 30, 100),
                                                transform().position());
+        cuts = 1;
     }
     const int n = field_->resolution();
     if (!heights.empty()) {
-        if (heights.size() != static_cast<size_t>(n) * static_cast<size_t>(n)) {
+        const int expected = cuts == 1 ? n : listed;
+        if (heights.size() != static_cast<size_t>(expected) * static_cast<size_t>(expected)) {
             log_once("terrain.heights", LogLevel::Error,
                      "Terrain '" + name() + "': heights holds " + std::to_string(heights.size()) + " values, " +
-                         std::to_string(n * n) + " expected; left flat");
+                         std::to_string(expected * expected) + " expected; left flat");
             return;
         }
         SampleBlock block(n, n);
-        block.values = heights;
+        if (cuts == 1) block.values = heights;
+        else refine_bilinear(heights, listed, cuts, block);
         field_->set_heights(0, 0, block);
     } else if (generator == TerrainGenerator::Hills) {
         fill_hills(*field_, seed, amplitude, frequency);
@@ -101,6 +133,7 @@ void Terrain::describe(Describe<Terrain>& d) {
     d.field("size", &Terrain::size)
         .field("resolution", &Terrain::resolution)
         .field("heights", &Terrain::heights)
+        .field("refine", &Terrain::refine)
         .field("generator", &Terrain::generator)
         .field("seed", &Terrain::seed)
         .field("amplitude", &Terrain::amplitude)

@@ -21,6 +21,10 @@ public:
     Vec3 size{100.0f, 30.0f, 100.0f};
     int resolution = 33;
     std::vector<float> heights;  // [z][x], resolution * resolution values 0..1; empty: the generator
+    // Samples each listed cell is cut into a side: the field has (resolution - 1) x refine + 1
+    // samples a side, bilinear between the listed heights (the same ground, finer to dig).
+    int refine = 1;
+    static constexpr int kMaxRefine = 16;
     TerrainGenerator generator = TerrainGenerator::Flat;
     int seed = 0;
     float amplitude = 0.5f;   // hills: the highest point, 0..1 of size.y

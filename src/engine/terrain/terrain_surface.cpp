@@ -91,12 +91,13 @@ const Mesh& TerrainSurface::drawn_chunk(size_t i, Vec3 eye, float full_cells) co
     return *coarse_[cells < full_cells * 2.5f ? 0 : 1][i];
 }
 
-void TerrainSurface::build_chunk(const HeightField& field, int cx, int cz, bool with_triangles) {
+void TerrainSurface::build_chunk(const HeightField& field, int cx, int cz, const GridRect* touched) {
     const int last = field.resolution() - 1;
     const GridRect rect{cx * kChunkCells, cz * kChunkCells, cx * kChunkCells + kChunkCells + 1,
                         cz * kChunkCells + kChunkCells + 1};
     const size_t i = static_cast<size_t>(cz) * chunks_x_ + cx;
-    field.build_patch(*chunks_[i], rect, with_triangles);
+    if (touched) field.refresh_patch(*chunks_[i], rect, *touched);
+    else field.build_patch(*chunks_[i], rect, true);
     // The coarse ones name their last samples (inclusive), clipped to the grid.
     const GridRect inside{rect.x0, rect.z0, std::min(rect.x1 - 1, last), std::min(rect.z1 - 1, last)};
     // Deep enough to reach below every sample of the chunk: no gap at any edge.
@@ -158,7 +159,7 @@ void TerrainSurface::rebuild_all(const HeightField& field) {
         for (auto& chunk : level) chunk = make();
     }
     for (int cz = 0; cz < chunks_x_; ++cz)
-        for (int cx = 0; cx < chunks_x_; ++cx) build_chunk(field, cx, cz, true);
+        for (int cx = 0; cx < chunks_x_; ++cx) build_chunk(field, cx, cz, nullptr);
     rebuilt_chunks_ = static_cast<int>(count);
 
     const int size = std::min(field.alphamap_resolution(), kMaxTintSize);
@@ -178,7 +179,8 @@ void TerrainSurface::rebuild_chunks(const HeightField& field, const GridRect& sa
     const auto last = [this](int hi) { return std::min(chunks_x_ - 1, hi / kChunkCells); };
     for (int cz = first(lo_z); cz <= last(hi_z); ++cz)
         for (int cx = first(lo_x); cx <= last(hi_x); ++cx) {
-            build_chunk(field, cx, cz, false);
+            const GridRect touched{lo_x, lo_z, hi_x + 1, hi_z + 1};
+            build_chunk(field, cx, cz, &touched);
             ++rebuilt_chunks_;
         }
 }

@@ -43,7 +43,8 @@ public:
 private:
     void rebuild_all(const HeightField& field);
     void rebuild_chunks(const HeightField& field, const GridRect& samples);
-    void build_chunk(const HeightField& field, int cx, int cz, bool with_triangles);
+    // Chunk (cx, cz) built anew, or only its `touched` samples refreshed; its coarse meshes anew.
+    void build_chunk(const HeightField& field, int cx, int cz, const GridRect* touched);
     void tint(const HeightField& field, int tx0, int tz0, int tx1, int tz1);
     Color layer_color(int layer) const;
 

@@ -124,6 +124,30 @@ void EventSystem::release(int pointer, Vec2 at, bool canceled) {
     if (!canceled && control->is_interactable())
         if (SceneObject* hit = raycast(at)) clicked = selectable_of(*hit) == control;
     control->pointer_release(clicked);
+    if (clicked && !click_hooks_.empty())
+        if (Selectable* still = pressed.get()) tell_click_hooks(still->object());
+}
+
+int EventSystem::add_click_hook(ClickHook hook) {
+    click_hooks_.push_back({next_click_hook_, std::move(hook)});
+    return next_click_hook_++;
+}
+
+void EventSystem::remove_click_hook(int id) {
+    std::erase_if(click_hooks_, [id](const ClickHookEntry& e) { return e.id == id; });
+}
+
+void EventSystem::tell_click_hooks(SceneObject& clicked) {
+    // By id over the ids as they were: a hook may add or remove hooks while it runs.
+    hook_ids_.clear();
+    for (const ClickHookEntry& e : click_hooks_) hook_ids_.push_back(e.id);
+    for (size_t i = 0; i < hook_ids_.size(); ++i) {
+        const int id = hook_ids_[i];
+        auto it = std::find_if(click_hooks_.begin(), click_hooks_.end(), [id](const ClickHookEntry& e) { return e.id == id; });
+        if (it == click_hooks_.end()) continue;
+        const ClickHook hook = it->hook;  // the entry may go while it runs
+        hook(clicked);
+    }
 }
 
 }  // namespace engine

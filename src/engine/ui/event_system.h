@@ -4,6 +4,7 @@
 // object gets on_pointer_down, and a control under it is pressed. A release over the
 // same control clicks it. Runs in the input phase, after the Input has advanced.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/ui/pointer_event.h"
@@ -28,6 +29,12 @@ public:
     // The object of the topmost raycast-target graphic at a screen point, or null.
     SceneObject* raycast(Vec2 screen) const;
 
+    // Hooks told of every click the event system delivers (a press released over the
+    // control it pressed), after the control's own click. A hook may remove itself.
+    using ClickHook = std::function<void(SceneObject& clicked)>;
+    int add_click_hook(ClickHook hook);
+    void remove_click_hook(int id);
+
 private:
     struct Pointer {
         int id;
@@ -43,8 +50,17 @@ private:
     void release(int pointer, Vec2 at, bool canceled);
     void deliver_pointer_down(SceneObject& hit, const PointerEvent& e);
 
+    struct ClickHookEntry {
+        int id;
+        ClickHook hook;
+    };
+    void tell_click_hooks(SceneObject& clicked);
+
     World& world_;
     const Input& input_;
+    std::vector<ClickHookEntry> click_hooks_;
+    std::vector<int> hook_ids_;  // reused by each click
+    int next_click_hook_ = 1;
     mutable UiWalker walker_;
     std::vector<Pointer> pointers_;
     Ref<SceneObject> selected_;

@@ -31,6 +31,15 @@ uint8_t resolve_levels(std::span<const uint32_t> text, Direction base, std::vect
     return FRIBIDI_IS_RTL(direction) ? 1 : 0;
 }
 
+Direction first_strong_direction(std::span<const uint32_t> text) {
+    for (const uint32_t c : text) {
+        const FriBidiCharType t = fribidi_get_bidi_type(c);
+        if (t == FRIBIDI_TYPE_LTR) return Direction::LeftToRight;
+        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL) return Direction::RightToLeft;
+    }
+    return Direction::Auto;
+}
+
 void reset_line_end(std::span<const uint32_t> line, std::span<uint8_t> levels, uint8_t paragraph_level) {
     for (size_t i = std::min(line.size(), levels.size()); i > 0; --i) {
         if (!FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(fribidi_get_bidi_type(line[i - 1]))) break;

@@ -14,6 +14,9 @@ enum class Direction { Auto, LeftToRight, RightToLeft };
 // Returns the paragraph level: 0 left to right, 1 right to left.
 uint8_t resolve_levels(std::span<const uint32_t> text, Direction base, std::vector<uint8_t>& levels);
 
+// The direction of the first strong letter (what Auto resolves to), or Auto if there is none.
+Direction first_strong_direction(std::span<const uint32_t> text);
+
 // Whitespace at the end of a line takes the paragraph level, so a wrapped line's trailing
 // spaces never land in the middle of it.
 void reset_line_end(std::span<const uint32_t> line, std::span<uint8_t> levels, uint8_t paragraph_level);

@@ -252,7 +252,10 @@ TextLayout build_layout(Font& font, std::u32string_view text, float pixel_size, 
             s.line_ranges.assign(1, {0, paragraph.size()});
         }
         for (const auto& [line_begin, line_end] : s.line_ranges) {
-            shape(start + line_begin, start + line_end, result.lines.emplace_back().shaped);
+            LayoutLine& line = result.lines.emplace_back();
+            line.begin = start + line_begin;
+            line.end = start + line_end;
+            shape(line.begin, line.end, line.shaped);
         }
         if (stop == text.size()) break;
         start = stop + 1;
@@ -311,6 +314,39 @@ TextLayout layout(Font& font, std::u32string_view text, float pixel_size, float 
                     static_cast<uint32_t>(paragraph_start), out);
     };
     return build_layout(font, text, pixel_size, max_width, alignment, prepare, shape);
+}
+
+void layout_appended(Font& font, TextLayout& layout, std::u32string_view text, size_t previous_length,
+                     float pixel_size, float max_width, Alignment alignment, Direction base) {
+    check_length(text);
+    const bool wrapping = std::isfinite(max_width) && max_width > 0;
+    const size_t from = layout.lines.empty() ? 0 : layout.lines.back().begin;
+    // The last paragraph's direction must already be fixed by a letter before its last line:
+    // a first strong letter arriving later would turn its earlier lines round too.
+    Direction settled = base;
+    if (settled == Direction::Auto && from > 0) {
+        const size_t newline = text.rfind(U'\n', from - 1);
+        const size_t paragraph = newline == std::u32string_view::npos ? 0 : newline + 1;
+        const std::u32string_view before = text.substr(paragraph, from - paragraph);
+        settled = first_strong_direction({reinterpret_cast<const uint32_t*>(before.data()), before.size()});
+    }
+    if (!wrapping || from == 0 || previous_length > text.size() || from > previous_length ||
+        settled == Direction::Auto) {
+        layout = text::layout(font, text, pixel_size, max_width, alignment, base);
+        return;
+    }
+    TextLayout tail = text::layout(font, text.substr(from), pixel_size, max_width, alignment, settled);
+    layout.lines.pop_back();
+    const LineMetrics metrics = font.metrics(clamp_pixel_size(pixel_size));
+    for (LayoutLine& line : tail.lines) {
+        for (ShapedGlyph& g : line.shaped.glyphs) g.cluster += static_cast<uint32_t>(from);
+        line.begin += from;
+        line.end += from;
+        line.baseline = metrics.ascent + static_cast<float>(layout.lines.size()) * metrics.line_height();
+        layout.lines.push_back(std::move(line));
+    }
+    layout.width = max_width;
+    layout.height = static_cast<float>(layout.lines.size()) * metrics.line_height();
 }
 
 TextLayout layout_plain(Font& font, std::u32string_view text, float pixel_size, float max_width,

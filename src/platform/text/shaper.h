@@ -39,6 +39,7 @@ struct LayoutLine {
     ShapedLine shaped;
     float x = 0;         // pen start, from the box's left edge
     float baseline = 0;  // from the box's top edge, y down
+    size_t begin = 0, end = 0;  // the code points it shows: [begin, end) of the text
 };
 
 // Lines of one text in a box of `width` (max_width, or the widest line when not wrapping).
@@ -52,6 +53,14 @@ struct TextLayout {
 // a line of its own. Each paragraph is shaped as shape_line does.
 TextLayout layout(Font& font, std::u32string_view text, float pixel_size, float max_width,
                   Alignment alignment, Direction base = Direction::Auto);
+// The layout of `text` made from `layout`, the layout of its first `previous_length` code
+// points with the same font, size, width, alignment and base: the lines before the last are
+// kept and only the last line with what follows is laid out again, so text typed a letter at
+// a time costs a line per letter, not the whole text. A wrapping layout only; otherwise, or
+// when the last paragraph's direction is not settled before its last line (no strong letter
+// yet), the whole text is laid out anew.
+void layout_appended(Font& font, TextLayout& layout, std::u32string_view text, size_t previous_length,
+                     float pixel_size, float max_width, Alignment alignment, Direction base = Direction::Auto);
 // The same lines for plain text, each drawn as shape_plain does.
 TextLayout layout_plain(Font& font, std::u32string_view text, float pixel_size, float max_width,
                         Alignment alignment);

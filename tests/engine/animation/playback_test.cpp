@@ -352,5 +352,52 @@ TEST_F(AnimatorGraph, UnknownParametersAreIgnoredAndLoggedOnce) {
     EXPECT_EQ(count("\"Aiming\""), 1);
 }
 
+// A parked jet's animator is switched on when it takes off: it starts in its default state
+// then, not before; switched off and on again it starts over from the default state.
+TEST_F(AnimatorGraph, AnAnimatorSwitchedOnAtRunTimeStartsItsDefaultState) {
+    world.load_objects(R"([{"name": "Jet", "components": [{"type": "Animator", "controller": "soldier", "enabled": false}]}])");
+    Animator* jet = world.object("Jet").get_component<Animator>();
+    world.object("Jet").transform().set_local_position({9, 0, 0});
+    quarters(2);
+    EXPECT_EQ(x("Jet"), 9);  // nothing plays while it is off
+    jet->set_enabled(true);
+    quarters(1);
+    EXPECT_EQ(jet->current_state(), "Idle");
+    EXPECT_EQ(x("Jet"), 0);
+    jet->set_bool("Aiming", true);
+    quarters(3);
+    EXPECT_EQ(jet->current_state(), "Aim");  // which nothing leaves
+    jet->set_enabled(false);
+    jet->set_bool("Aiming", false);
+    quarters(1);
+    jet->set_enabled(true);
+    quarters(1);
+    EXPECT_EQ(jet->current_state(), "Idle");
+    EXPECT_FLOAT_EQ(jet->normalized_time(), 0.25f);
+    EXPECT_EQ(x("Jet"), 0);
+}
+
+TEST_F(AnimatorGraph, TheStateLengthIsItsClips) {
+    quarters(1);
+    EXPECT_FLOAT_EQ(animator->state_length(), 1);  // "idle"
+    animator->set_trigger("Fire");
+    quarters(1);
+    ASSERT_TRUE(animator->is_in_state("Shoot"));
+    EXPECT_FLOAT_EQ(animator->state_length(), 0.5f);
+}
+
+// Events of a state's clip call operations on the animated object, as a clip played by name does.
+TEST_F(AnimatorGraph, EventsOfAStateClipCallOperations) {
+    clip("launch", R"({"length": 1, "wrap": "loop", "events": [{"time": 0.5, "op": "Hit", "arg": 7}]})");
+    controller("launcher", R"({"default_state": "Launch", "states": [{"name": "Launch", "clip": "launch"}]})");
+    SceneObject& heli = world.create("Heli");
+    world.add<Listener>(heli);
+    world.add<Animator>(heli).controller = "launcher";
+    quarters(5);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Hit 7"}));
+    quarters(4);
+    EXPECT_EQ(calls().size(), 2u);
+}
+
 }  // namespace
 }  // namespace engine

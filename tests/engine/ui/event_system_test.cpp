@@ -243,3 +243,33 @@ TEST(UiClickLists, CopiesPointIntoTheCopyAndFilesAreReadStrictly) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The click hook hears each click delivered, after the control's own list, and nothing
+// else: not a press on a control that cannot be clicked, nor one released off it.
+TEST_F(EventSystemTest, ClickHooksHearEveryDeliveredClickAndNothingElse) {
+    std::vector<std::string> heard;
+    const int id = world.events().add_click_hook([&](SceneObject& o) { heard.push_back(o.name()); });
+    click(world, "Canvas/Front");
+    click(world, "Canvas/Disabled");
+    click_at(world, Vec2(100, 100));
+    click_at(world, Vec2(560, 360));  // Back
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_EQ(calls().size(), 3u) << "the click lists ran first";
+
+    // A hook may remove itself (and another) while it is told; removed hooks hear no more.
+    int second = 0;
+    second = world.events().add_click_hook([&](SceneObject&) {
+        heard.push_back("second");
+        world.events().remove_click_hook(second);
+        world.events().remove_click_hook(id);
+    });
+    click(world, "Canvas/Front");
+    click(world, "Canvas/Front");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front", "Back", "Front", "second"}));
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -191,4 +191,36 @@ TEST_F(Layout, AlignmentPlacesTheLineInTheBox) {
     }
 }
 
+// Typing a letter at a time: each layout made from the one before equals the layout of the
+// whole text, glyph for glyph, through wrapped lines, new paragraphs, digits, a Latin word
+// and punctuation at line ends; a paragraph with no letter yet is laid out whole.
+TEST_F(Layout, TextTypedALetterAtATimeLaysOutAsTheWholeTextDoes) {
+    const std::u32string typed =
+        U"ستون تانک دشمن در جاده دره پیش می‌آید، ۳ کیلومتر مانده. پیش از رسیدن به پاسگاه 12 آن را نابود کنید. "
+        U"Radar خاموش است!\n\n123 456 هدف در تپه‌ها پنهان شده‌اند؛ ادامه دهید.";
+    TextLayout grown;
+    size_t previous = 0;
+    for (size_t n = 1; n <= typed.size(); ++n) {
+        const std::u32string_view text = std::u32string_view(typed).substr(0, n);
+        layout_appended(*font, grown, text, previous, 26, 300, Alignment::Right);
+        previous = n;
+        const TextLayout whole = layout(*font, text, 26, 300, Alignment::Right);
+        ASSERT_EQ(grown.lines.size(), whole.lines.size()) << n;
+        for (size_t i = 0; i < whole.lines.size(); ++i) {
+            const LayoutLine &a = grown.lines[i], &b = whole.lines[i];
+            ASSERT_EQ(a.begin, b.begin) << n << " line " << i;
+            ASSERT_EQ(a.end, b.end) << n << " line " << i;
+            ASSERT_FLOAT_EQ(a.x, b.x) << n << " line " << i;
+            ASSERT_FLOAT_EQ(a.baseline, b.baseline) << n << " line " << i;
+            ASSERT_EQ(a.shaped.glyphs.size(), b.shaped.glyphs.size()) << n << " line " << i;
+            for (size_t g = 0; g < b.shaped.glyphs.size(); ++g) {
+                ASSERT_EQ(a.shaped.glyphs[g].glyph_id, b.shaped.glyphs[g].glyph_id) << n << " line " << i;
+                ASSERT_EQ(a.shaped.glyphs[g].cluster, b.shaped.glyphs[g].cluster) << n << " line " << i;
+            }
+        }
+        ASSERT_FLOAT_EQ(grown.height, whole.height) << n;
+    }
+    EXPECT_GT(grown.lines.size(), 6u);
+}
+
 }  // namespace

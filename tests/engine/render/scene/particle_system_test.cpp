@@ -91,6 +91,27 @@ TEST_F(Particles, StopLetsLiveParticlesFinish) {
     EXPECT_TRUE(ps.is_emitting());
 }
 
+// A muzzle flash: each shot stops and restarts the flash in one frame, so its burst fires
+// again whether the last cycle is still running or has ended.
+TEST_F(Particles, StopAndPlayInOneFrameRestartsTheCycle) {
+    ParticleSystem& ps = system(R"("rate_over_time": 0, "start_lifetime": 10, "duration": 1, "looping": false,
+                                   "play_on_awake": false, "bursts": [{"time": 0, "count": 8}])");
+    const auto shot = [&] {
+        ps.stop();
+        ps.play();
+        world.step();
+    };
+    shot();
+    EXPECT_EQ(ps.particle_count(), 8);
+    world.step_seconds(0.3f);  // mid-cycle
+    shot();
+    EXPECT_EQ(ps.particle_count(), 16);
+    world.step_seconds(2.0f);  // the cycle is over
+    EXPECT_FALSE(ps.is_emitting());
+    shot();
+    EXPECT_EQ(ps.particle_count(), 24);
+}
+
 TEST_F(Particles, TimeScaleZeroFreezesThem) {
     ParticleSystem& ps = system(R"("rate_over_time": 20, "start_lifetime": 2, "start_speed": 3,
                                     "gravity_modifier": 1, "shape": "sphere")");

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace aircraft {
+
+void register_components();
+void register_helicopters();  // register_helicopters.cpp
+
+}  // namespace aircraft

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace aircraft {
+
+void register_jets();
+
+}  // namespace aircraft

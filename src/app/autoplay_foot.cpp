@@ -1,0 +1,377 @@
+#include "app/autoplay_foot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "damage/HealthPickup.h"
+#include "engine/input/input.h"
+#include "engine/math.h"
+#include "engine/navigation/nav_components.h"
+#include "engine/physics/components/physics_3d_system.h"
+#include "engine/render/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/world.h"
+#include "infantry/level_pieces.h"
+#include "mission/stage.h"
+#include "platform/fps_kit/CharacterDamage.h"
+#include "platform/fps_kit/FPSWalker.h"
+#include "platform/fps_kit/PlayerHitPoints.h"
+#include "platform/fps_kit/PlayerWeapon.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kReportEvery = 10;
+constexpr float kShootRange = 24;        // units: nearer and in sight, it stops and shoots
+constexpr float kDegreesPerPixel = 0.3f;  // the look area's 0.15 × the walker's 2
+constexpr float kMaxDrag = 40;           // pixels a frame, as a quick thumb
+constexpr float kDragRoom = 160;         // pixels from home before the finger is lifted and put back
+constexpr float kAimDegrees = 3;         // turned this near, it walks on
+constexpr uint32_t kSightLayers = engine::kDefaultQueryLayers & ~(1u << 11);
+
+engine::Input& input_of(engine::World& world) {
+    engine::Input* input = world.service<engine::Input>();
+    if (!input) throw std::runtime_error("the autoplay needs the engine's input");
+    return *input;
+}
+
+float horizontal_distance(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+AutoplayFoot::AutoplayFoot(engine::World& world, PlayInput)
+    : world_(world), input_(input_of(world)), stage_(world.scene_name()) {
+    find_pieces();
+    read_links();
+    targets_at_start_ = living_soldiers();
+    std::printf("autoplay: %s on foot, %d soldiers\n", stage_.c_str(), targets_at_start_);
+}
+
+void AutoplayFoot::find_pieces() {
+    if (auto* w = world_.find_component<platform::FPSWalker>()) {
+        walker_ = w;
+        body_ = w->object().ref();
+        weapon_ = w->get_component<platform::PlayerWeapon>();
+        hp_ = w->get_component<platform::PlayerHitPoints>();
+    }
+    if (engine::Camera* cam = engine::Camera::main(world_)) eye_ = cam->object().ref();
+}
+
+void AutoplayFoot::read_links() {
+    std::string name = world_.scene_name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ifstream in(world_.assets() / "stages" / (name + ".json"));
+    if (!in) return;
+    const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    if (d.is_discarded() || !d.contains("links") || !d["links"].is_array()) return;
+    const auto point = [](const nlohmann::json& p) {
+        return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()
+                   ? engine::Vec3(p[0].get<float>(), 0, p[1].get<float>())
+                   : engine::Vec3(0);
+    };
+    for (const nlohmann::json& l : d["links"]) {
+        if (!l.is_object()) continue;
+        Link link{l.value("kind", ""), point(l.value("from", nlohmann::json())), point(l.value("to", nlohmann::json())),
+                  l.value("height", 0.0f)};
+        if (!link.kind.empty()) links_.push_back(link);
+    }
+}
+
+// The lift's car near the link's boarding point is down: its floor within a step of the ground.
+bool AutoplayFoot::carrier_at_bottom(const Link& l) const {
+    std::vector<infantry::MovingElevator*> lifts;
+    world_.find_components(lifts);
+    for (const infantry::MovingElevator* e : lifts) {
+        const engine::Vec3 at = e->transform().position();
+        if (horizontal_distance(at, l.from) > 2) continue;
+        const engine::SceneObject* bottom = e->pointB.get();
+        return bottom && at.y - bottom->transform().position().y < 0.25f && e->direction < 0;
+    }
+    return true;  // no lift there: walk on
+}
+
+bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
+    const double now = world_.time().time();
+    if (!link_) {
+        float best = 1e9f;
+        for (const Link& l : links_)
+            if (float d = horizontal_distance(l.to, g.aim); d < best) {
+                best = d;
+                link_ = &l;
+            }
+        if (!link_) return false;
+        phase_ = LinkPhase::Approach;
+        link_since_ = now;
+    }
+    const Link& l = *link_;
+    const engine::SceneObject* eye = eye_.get();
+    const float eye_up = eye ? eye->transform().position().y - here.y : 0.6f;
+    const auto head_to = [&](engine::Vec3 p, bool go) {
+        look_at(engine::Vec3(p.x, here.y + eye_up, p.z));
+        walk(go);
+    };
+    // Given up after a minute: something went wrong on the way.
+    if (now - link_since_ > 60) {
+        link_ = nullptr;
+        return false;
+    }
+    const bool lift = l.kind == "elevator";
+    switch (phase_) {
+        case LinkPhase::Approach: {
+            // A lift is boarded from beside it (never from under its car); the rest walk on.
+            const engine::Vec3 dir = engine::normalise(engine::Vec3(l.from.x - l.to.x, 0, l.from.z - l.to.z));
+            const engine::Vec3 wait_at = lift ? l.from + dir * 2.6f : l.from;
+            const engine::Vec3 corner = next_corner(here, wait_at);
+            const bool there = horizontal_distance(here, wait_at) < 0.8f;
+            head_to(there ? l.from : corner, !there);
+            if (there) phase_ = LinkPhase::Board;
+            return true;
+        }
+        case LinkPhase::Board:
+            if (lift && !carrier_at_bottom(l)) {
+                head_to(l.from, false);
+                return true;
+            }
+            head_to(l.from, true);
+            if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") phase_ = LinkPhase::Ride;
+            return true;
+        case LinkPhase::Ride:
+            // A lift or a deck carries; a ledge is climbed by pressing on into its face.
+            if (l.kind == "ledge") {
+                head_to(l.to, true);
+                if (here.y > l.height + 0.8f) phase_ = LinkPhase::Leave;
+            } else {
+                head_to(l.to, false);
+                const float ground = here.y - (body_ ? 1.0f : 0.0f);
+                if (ground > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
+                    phase_ = LinkPhase::Leave;
+            }
+            return true;
+        case LinkPhase::Leave:
+            head_to(l.to, true);
+            if (horizontal_distance(here, l.to) < 1.0f) link_ = nullptr;
+            return link_ != nullptr;
+    }
+    return false;
+}
+
+int AutoplayFoot::living_soldiers() {
+    soldiers_.clear();
+    world_.find_components(soldiers_);
+    return static_cast<int>(std::count_if(soldiers_.begin(), soldiers_.end(), [](auto* s) { return !s->dead; }));
+}
+
+engine::Vec2 AutoplayFoot::centre_of(const char* name) const {
+    engine::SceneObject* o = world_.find(name);
+    auto* rect = o ? o->get_component<engine::RectTransform>() : nullptr;
+    return rect ? rect->world_rect().center() : engine::Vec2(-1, -1);
+}
+
+void AutoplayFoot::press(Finger& f, engine::Vec2 at) {
+    if (f.down) input_.touch_move(f.id, at);
+    else input_.touch_down(f.id, at);
+    f.down = true;
+    f.at = at;
+}
+
+void AutoplayFoot::lift(Finger& f) {
+    if (f.down) input_.touch_up(f.id);
+    f.down = false;
+}
+
+// A press this frame, lifted the next.
+void AutoplayFoot::tap(Finger& f, const char* button) {
+    if (f.down) return lift(f);
+    const engine::Vec2 at = centre_of(button);
+    if (at.x >= 0) press(f, at);
+}
+
+AutoplayFoot::Goal AutoplayFoot::choose_goal() {
+    Goal g;
+    const engine::Vec3 here = body_->transform().position();
+    const platform::PlayerHitPoints* hp = hp_.get();
+    if (hp && hp->hitPoints < hp->maxHitPoints / 2) {
+        std::vector<damage::HealthPickup*> kits;
+        world_.find_components(kits);
+        float best = 1e9f;
+        for (auto* k : kits)
+            if (float d = engine::distance(here, k->transform().position()); d < best) {
+                best = d;
+                g.object = &k->object();
+                g.aim = k->transform().position();
+                g.pickup = true;
+            }
+        if (g.object) return g;
+    }
+    float best = 1e9f;
+    for (platform::CharacterDamage* s : soldiers_) {
+        if (s->dead) continue;
+        const float d = engine::distance(here, s->transform().position());
+        if (d < best) {
+            best = d;
+            g.object = &s->object();
+            g.aim = s->transform().position() + engine::Vec3(0, 0.5f, 0);  // the chest
+        }
+    }
+    return g;
+}
+
+bool AutoplayFoot::in_sight(const engine::SceneObject& eye, const Goal& g) const {
+    const engine::Vec3 from = eye.transform().position();
+    auto hit = engine::physics(world_).linecast(from, g.aim, kSightLayers, engine::QueryTriggers::Ignore);
+    return !hit || (hit->object && hit->object->transform().root() == g.object->transform().root());
+}
+
+// The next turn of the navigation mesh's path (asked again twice a second), or the goal.
+engine::Vec3 AutoplayFoot::next_corner(engine::Vec3 from, engine::Vec3 to) {
+    const auto* nav = world_.service<engine::NavigationService>();
+    if (!nav || !nav->nav_mesh().built()) return to;
+    const double now = world_.time().time();
+    if (now - path_time_ > 0.5 || horizontal_distance(path_goal_, to) > 2) {
+        path_time_ = now;
+        path_goal_ = to;
+        nav->nav_mesh().find_path(from, to, path_);
+    }
+    for (const engine::Vec3& c : path_.corners)
+        if (horizontal_distance(c, from) > 1.0f) return c;
+    return to;
+}
+
+// Drags the look finger by what the view still has to turn.
+void AutoplayFoot::look_at(engine::Vec3 point) {
+    const platform::FPSWalker* w = walker_.get();
+    const engine::SceneObject* eye = eye_.get();
+    if (!w || !eye) return;
+    const engine::Vec3 d = point - eye->transform().position();
+    const float yaw = std::atan2(d.x, d.z) * 57.29578f;
+    const float pitch = std::atan2(d.y, glm::length(engine::Vec2(d.x, d.z))) * 57.29578f;
+    const float dx = std::clamp(engine::delta_angle(w->yaw, yaw) / kDegreesPerPixel, -kMaxDrag, kMaxDrag);
+    const float dy = std::clamp(-(pitch - w->pitch) / kDegreesPerPixel, -kMaxDrag, kMaxDrag);
+    const engine::Vec2 home{static_cast<float>(input_.screen_width()) * 0.68f,
+                            static_cast<float>(input_.screen_height()) * 0.3f};
+    if (!look_.down) return press(look_, home);
+    if (glm::length(look_.at - home) > kDragRoom) return lift(look_);  // put down at home next frame
+    press(look_, look_.at + engine::Vec2(dx, dy));
+}
+
+void AutoplayFoot::walk(bool on) {
+    if (!on) return lift(move_);
+    const engine::Vec2 home = centre_of("MoveStick");
+    if (home.x < 0) return;
+    if (!move_.down) return press(move_, home);
+    const bool sidestep = world_.time().time() < sidestep_until_;
+    press(move_, home + (sidestep ? engine::Vec2(70, -40) : engine::Vec2(0, -80)));
+}
+
+void AutoplayFoot::fire(bool on) {
+    if (!on) return lift(trigger_);
+    const engine::Vec2 at = centre_of("Btn_FootFire");
+    if (at.x >= 0) press(trigger_, at);
+}
+
+void AutoplayFoot::before_frame() {
+    if (finished_ || decided_at_ >= 0) {
+        lift(move_), lift(look_), lift(trigger_), lift(thumb_);
+        return;
+    }
+    if (!body_ || !eye_) find_pieces();
+    engine::SceneObject* body = body_.get();
+    engine::SceneObject* eye = eye_.get();
+    if (!body || !eye) return;
+    living_soldiers();
+    const Goal g = choose_goal();
+    if (!g.object) {
+        walk(false), fire(false);
+        return;
+    }
+    const engine::Vec3 here = body->transform().position();
+    const double now = world_.time().time();
+    // A body that has not moved for two seconds of walking steps sideways for one.
+    if (now >= stuck_check_) {
+        if (move_.down && horizontal_distance(here, last_position_) < 0.5f) sidestep_until_ = now + 1;
+        last_position_ = here;
+        stuck_check_ = now + 2;
+    }
+    const bool seen = in_sight(*eye, g);
+    const float dist = engine::distance(here, g.aim);
+    if (g.pickup) {
+        look_at(g.aim);
+        const bool reached = horizontal_distance(here, g.aim) < 1.8f;
+        walk(!reached);
+        fire(false);
+        if (reached) tap(thumb_, "Btn_FootUse");
+        return;
+    }
+    platform::PlayerWeapon* gun = weapon_.get();
+    if (gun && gun->bulletsLeft == 0 && !gun->reloading) {
+        fire(false);
+        tap(thumb_, "Btn_FootReload");
+    } else if (thumb_.down) {
+        lift(thumb_);
+    }
+    if (seen && dist < kShootRange) {
+        link_ = nullptr;
+        look_at(g.aim);
+        walk(false);
+    } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
+        // on the way up
+    } else {
+        const engine::Vec3 corner = next_corner(here, g.object->transform().position());
+        look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));
+        const float off = std::fabs(engine::delta_angle(walker_->yaw, std::atan2(corner.x - here.x, corner.z - here.z) * 57.29578f));
+        walk(off < 45 || world_.time().time() < sidestep_until_);
+        (void)kAimDegrees;
+    }
+    // Fire while the crosshair's ray meets a soldier.
+    auto hit = engine::physics(world_).raycast(eye->transform().position(), eye->transform().forward(), 120, kSightLayers,
+                                               engine::QueryTriggers::Ignore);
+    const bool on_soldier = hit && hit->object && hit->object->get_component_in_parent<platform::CharacterDamage>();
+    fire(on_soldier && gun && gun->bulletsLeft > 0 && !gun->reloading);
+}
+
+void AutoplayFoot::after_frame() {
+    if (finished_) return;
+    if (world_.scene_name() != stage_) {
+        finished_ = true;
+        std::printf("autoplay: the stage was left for %s\n", world_.scene_name().c_str());
+        return;
+    }
+    if (const platform::PlayerWeapon* gun = weapon_.get()) {
+        const int used = gun->bulletsPerClip - gun->bulletsLeft;
+        if (used > bullets_seen_) shots_fired_ += used - bullets_seen_;
+        bullets_seen_ = used;
+    }
+    killed_ = targets_at_start_ - living_soldiers();
+    if (decided_at_ < 0) {
+        const mission::Outcome o = mission::stage_outcome(world_);
+        if (o != mission::Outcome::None) {
+            won_ = o == mission::Outcome::Won;
+            lost_ = !won_;
+            decided_at_ = world_.time().time();
+            std::printf("autoplay: %s at %.1f s\n", won_ ? "won" : "lost", decided_at_);
+        }
+    }
+    const double now = world_.time().time();
+    if (now >= next_report_) {
+        next_report_ += kReportEvery;
+        const platform::PlayerHitPoints* hp = hp_.get();
+        std::printf("autoplay: %.0f s, %d/%d soldiers down, %d shots, life %.0f\n", now, killed_, targets_at_start_,
+                    shots_fired_, hp ? hp->hitPoints : 0.0f);
+    }
+}
+
+void AutoplayFoot::print_outcome() const {
+    std::printf("outcome: %s\n", won_ ? "won" : lost_ ? "lost" : "undecided");
+    std::printf("time: %.1f s\n", decided_at_ >= 0 ? decided_at_ : world_.time().time());
+    std::printf("targets destroyed: %d/%d\n", killed_, targets_at_start_);
+    std::printf("shots: %d (gun %d)\n", shots_fired_, shots_fired_);
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+// The stages fought on foot: each won by the on-foot autoplay started straight into it on a
+// first-run player's store, and what the player sees over the crosshair.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/view.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/screenshot.h"
+#include "engine/testing/world.h"
+#include "platform/fps_kit/CharacterDamage.h"
+
+#include "game_assets.h"
+
+namespace game {
+void register_all();
+}
+
+namespace {
+
+std::string separ(const std::string& args) {
+    std::string cmd = SEPAR_BINARY;
+    cmd.append(" --headless ").append(args).append(" 2>&1");
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    pclose(p);
+    return out;
+}
+
+TEST(FootStageAutoplay, WinsEachOnFootStageStartedDirectlyOnAFreshStore) {
+    struct Case {
+        const char* scene;
+        int soldiers, needed;  // at the start; down for the win (all but the last ten)
+    };
+    for (const Case& c : {Case{"stage8", 22, 12}, Case{"stage17", 22, 12}}) {
+        SCOPED_TRACE(c.scene);
+        const auto data = std::filesystem::temp_directory_path() /
+                          ("separ-foot-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
+        const std::string dir = " --data-dir " + data.string();
+        separ("--scene StageBuy --frames 2" + dir);  // the first visit fills the stock
+        const std::string out = separ(std::string("--scene ") + c.scene + " --autoplay --seconds 200 --seed 7" + dir);
+        std::filesystem::remove_all(data);
+        EXPECT_NE(out.find("outcome: won"), std::string::npos) << out;
+        int destroyed = -1, soldiers = -1;
+        const size_t at = out.find("targets destroyed: ");
+        ASSERT_NE(at, std::string::npos) << out;
+        ASSERT_EQ(std::sscanf(out.c_str() + at, "targets destroyed: %d/%d", &destroyed, &soldiers), 2) << out;
+        EXPECT_EQ(soldiers, c.soldiers);
+        EXPECT_GE(destroyed, c.needed);
+        EXPECT_NE(out.find("scene: StageBuy"), std::string::npos) << out;
+    }
+}
+
+// A soldier stepped in front of the player fills the crosshair with its olive uniform, where
+// the compound's sky and sand were before.
+TEST(FootStageScreen, ASoldierStandsUnderTheCrosshair) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    engine::register_engine_components();
+    game::register_all();
+    auto world = std::make_unique<engine::testing::World>(game_assets());
+    std::string error;
+    auto context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
+    if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    engine::render::GlRenderer renderer;
+    app::View view;
+    engine::install_headless(*world);
+    world->service<engine::Input>()->set_screen_size(kWidth, kHeight);
+    world->load_scene_now("stage8");
+    world->step(20);
+    const auto olive_near_centre = [&] {
+        renderer.render(view.build(*world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
+        const engine::render::Image image = engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
+        int n = 0;
+        for (int y = kHeight / 2 - 40; y <= kHeight / 2 + 40; ++y)
+            for (int x = kWidth / 2 - 20; x <= kWidth / 2 + 20; ++x) {
+                const engine::Color p = image.pixel(x, y);
+                n += p.g >= p.r && p.g > p.b + 0.05f && p.g < 0.7f;  // the uniform: green over blue, not bright
+            }
+        return n;
+    };
+    EXPECT_LT(olive_near_centre(), 40);
+    engine::Camera* cam = engine::Camera::main(*world);
+    ASSERT_NE(cam, nullptr);
+    std::vector<platform::CharacterDamage*> soldiers;
+    world->find_components(soldiers);
+    ASSERT_FALSE(soldiers.empty());
+    const engine::Transform& eye = cam->transform();
+    engine::Vec3 at = eye.position() + eye.forward() * 6.0f;
+    at.y = eye.position().y - 0.5f;  // the chest at the eye's line
+    soldiers.front()->transform().set_position(at);
+    world->step(2);
+    EXPECT_GT(olive_near_centre(), 400);
+}
+
+}  // namespace

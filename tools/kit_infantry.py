@@ -1,0 +1,187 @@
+"""The templates of the stages fought on foot, under assets/templates/<kind>/: the player's
+body and camera rig, the enemy soldier and its dead body, the bullets of both sides, their
+dust, and the health pickup, mine and crate. Models are trees of primitives.
+
+infantry() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
+"""
+from kit_templates import DARK, GREY, OLIVE, SAND, particles, prim
+
+PLAYER_LAYER = 11
+SOLDIER_LAYER = 13
+BREAKABLE_LAYER = 19
+IGNORE_RAYCAST = 2  # bullets: the kit traces their paths, no ray should meet them
+SKIN = [0.78, 0.6, 0.45, 1]
+KHAKI = [0.5, 0.45, 0.3, 1]
+DUST = "effects/Dust"
+FOOT_BULLET = "projectiles/FootBullet"
+SOLDIER_BULLET = "projectiles/SoldierBullet"
+DEAD_SOLDIER = "infantry/DeadSoldier"
+SOLDIER_CLIPS = ["idle", "walk", "run", "shoot"]
+
+
+def bullet(name, tag, tint, extra):
+    return {"name": name, "tag": tag, "layer": IGNORE_RAYCAST,
+            "components": [{"type": "Rigidbody", "use_gravity": False, "collision_detection": 1, "mass": 0.02},
+                           {"type": "SphereCollider", "radius": 0.05},
+                           {"type": "Bullet", "dustEffectPrefab": {"template": DUST}}, *extra],
+            "children": [prim("Tracer", "capsule", [0, 0, 0], [0.05, 0.35, 0.05], tint, rot=[90, 0, 0])]}
+
+
+def soldier_model(tint):
+    """Pivot at the hips: legs swing under it, the right arm holds the gun."""
+    return [prim("Body", "box", [0, 0.45, 0], [0.6, 0.9, 0.35], tint),
+            prim("Head", "sphere", [0, 1.1, 0], [0.32, 0.32, 0.32], SKIN),
+            prim("Helmet", "sphere", [0, 1.2, 0], [0.36, 0.2, 0.38], DARK),
+            {"name": "LegL", "position": [-0.16, 0, 0], "children": [
+                prim("Leg", "box", [0, -0.45, 0], [0.22, 0.9, 0.25], KHAKI)]},
+            {"name": "LegR", "position": [0.16, 0, 0], "children": [
+                prim("Leg", "box", [0, -0.45, 0], [0.22, 0.9, 0.25], KHAKI)]},
+            {"name": "ArmR", "position": [0.38, 0.8, 0], "children": [
+                prim("Arm", "box", [0, -0.25, 0.1], [0.16, 0.55, 0.16], tint),
+                {"name": "Gun", "position": [0, -0.45, 0.45],
+                 "components": [{"type": "NPCWeapon", "bulletPrefab": {"template": SOLDIER_BULLET}, "burstShots": 3,
+                                 "fireRate": 0.12, "inaccuracy": 0.6, "bulletSpeed": 90, "damage": 4,
+                                 "fireSound": "gunshot"}],
+                 "children": [prim("Barrel", "cylinder", [0, 0, 0.1], [0.08, 0.35, 0.08], DARK, rot=[90, 0, 0])]}]}]
+
+
+def soldier():
+    """An enemy soldier: stands watch or patrols (its stage sets `waygo`), seen by the success
+    watcher as a target through its bar, which shows the kit's hit points."""
+    return {"name": "Soldier", "tag": "Soldier", "layer": SOLDIER_LAYER, "position": [0, 1, 0],
+            # The capsule's foot is a little above the pivot's ground (placed 1 above it).
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 0.05, 0]},
+                           {"type": "Animation", "clips": SOLDIER_CLIPS, "clip": "idle", "play_automatically": False},
+                           {"type": "AI", "doPatrol": False},
+                           {"type": "CharacterDamage", "hitPoints": 60, "maxHitPoints": 60,
+                            "deadBody": {"template": DEAD_SOLDIER}, "dieSound": "hit_brick"},
+                           {"type": "LifeBar", "name": "سرباز"}],
+            "children": soldier_model(OLIVE)}
+
+
+def dead_soldier():
+    return {"name": "DeadSoldier", "components": [{"type": "DestroyInTime", "DestroyTime": 20}],
+            "children": [{"name": "Lying", "position": [0, -0.85, 0], "rotation": [-90, 0, 0],
+                          "children": soldier_model([0.3, 0.33, 0.2, 1])[:3]}]}
+
+
+def player_body():
+    """The player on foot: the kit's walker, gun and hit points on a capsule; the camera rig
+    (infantry/FootRig) follows it. The stage points the iron sights at the rig's gun."""
+    return {"name": "ShooterTankPowerFire", "tag": "Player", "layer": PLAYER_LAYER,
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2},
+                           {"type": "PlayerHitPoints"},
+                           {"type": "FPSWalker"},
+                           {"type": "IronSights"},
+                           {"type": "WorldRecenter"},
+                           {"type": "PlayerWeapon", "bulletPrefab": {"template": FOOT_BULLET}, "fireSound": "gunshot",
+                            "reloadSound": "ui_click"}]}
+
+
+def rig():
+    """The camera rig: CameraKick follows the body; the main camera at its origin carries
+    the gun model. The input component lives here too. The stage names the player's body."""
+    return {"name": "FootRig",
+            "components": [{"type": "CameraKick", "dampOriginY": 0.7},
+                           {"type": "InputControl"}],
+            "children": [{"name": "Camera", "tag": "MainCamera",
+                          "components": [{"type": "Camera", "field_of_view": 60, "near_clip": 0.05,
+                                          "clear_flags": "skybox"}, {"type": "AudioListener"}],
+                          "children": [{"name": "Gun", "position": [0.2, -0.2, 0.45], "scale": [0.5, 0.5, 0.5], "children": [
+                              prim("Stock", "box", [0, 0, -0.15], [0.07, 0.12, 0.35], DARK),
+                              prim("Barrel", "cylinder", [0, 0.02, 0.25], [0.04, 0.25, 0.04], GREY, rot=[90, 0, 0]),
+                              prim("Magazine", "box", [0, -0.1, 0.02], [0.05, 0.16, 0.08], DARK)]}]}]}
+
+
+STEEL = [0.45, 0.48, 0.52, 1]
+HAZARD = [0.85, 0.7, 0.1, 1]
+
+
+def elevator():
+    """A lift between the ground and the catwalks (6 up) at `speed` 0.05 (3 units/s); the
+    volume under its car crushes whoever stands beneath when it comes down."""
+    return {"name": "Elevator", "children": [
+        {"name": "Car", "position": [0, 6, 0],
+         "components": [{"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+                        {"type": "BoxCollider", "size": [3, 0.5, 3], "center": [0, -0.25, 0]},
+                        {"type": "MovingElevator", "pointB": "Bottom", "speed": 0.05}],
+         "children": [prim("Floor", "box", [0, -0.25, 0], [3, 0.5, 3], HAZARD),
+                      {"name": "Crush", "position": [0, -1.1, 0],
+                       "components": [{"type": "BoxCollider", "size": [2.8, 1.2, 2.8], "is_trigger": True},
+                                      {"type": "ElevatorCrushCollider", "squishSnd": "hit_brick"}]}]},
+        {"name": "Bottom", "position": [0, 0.25, 0]},
+        *[prim(f"Post{i}", "box", [x, 3.5, z], [0.2, 7, 0.2], DARK)
+          for i, (x, z) in enumerate([(-1.7, -1.7), (1.7, -1.7), (-1.7, 1.7), (1.7, 1.7)])]]}
+
+
+def moving_platform():
+    """A deck going back and forth (diagonally, x falling as z rises) between its ends."""
+    return {"name": "MovingPlatform", "children": [
+        {"name": "Deck", "position": [0, 0.2, 0],
+         "components": [{"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+                        {"type": "BoxCollider", "size": [3, 0.4, 3]},
+                        {"type": "MovingPlatform", "pointA": "A", "pointB": "B", "speed": 0.03}],
+         "children": [prim("Floor", "box", [0, 0, 0], [3, 0.4, 3], STEEL)]},
+        {"name": "A", "position": [0, 0, -6]},
+        {"name": "B", "position": [0, 0, 6]}]}
+
+
+def ledge():
+    """A raised block whose face is climbed: the trigger at its foot switches the face's
+    climb volume on."""
+    return {"name": "Ledge", "children": [
+        {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [4, 3, 4]}],
+         "children": [prim("Shape", "box", [0, 0, 0], [4, 3, 4], [0.55, 0.52, 0.48, 1])]},
+        {"name": "Face", "position": [0, 2, -2.4],
+         "components": [{"type": "BoxCollider", "size": [3, 4.2, 1.2], "is_trigger": True, "enabled": False},
+                        {"type": "ClimbVolume"}]},
+        {"name": "Edge", "position": [0, 1, -4],
+         "components": [{"type": "BoxCollider", "size": [3, 2, 1.5], "is_trigger": True},
+                        {"type": "EdgeClimbTriggerActivate", "triggerToActivate": "Face"}]}]}
+
+
+def infantry():
+    return {
+        FOOT_BULLET: bullet("FootBullet", "Bullet", [1, 0.9, 0.5, 1],
+                            [{"type": "DamageHealth"}, {"type": "BulletCounter"}, {"type": "KitBullet", "damage": 25}]),
+        SOLDIER_BULLET: bullet("SoldierBullet", "bullet", [1, 0.6, 0.3, 1], [{"type": "KitBullet", "damage": 4}, {"type": "Collision1"}]),
+        DUST: {"name": "Dust", "components": [particles(SAND, 12, 0.6, 1.5, 0.25, material="particle_alpha", radius=0.05),
+                                              {"type": "DestroyInTime", "DestroyTime": 1.5}]},
+        "infantry/Soldier": soldier(),
+        DEAD_SOLDIER: dead_soldier(),
+        "infantry/FootPlayer": player_body(),
+        "infantry/FootRig": rig(),
+        "infantry/HealthPickup": {"name": "HealthPickup",
+                                  "components": [{"type": "HealthPickup", "healthToAdd": 40, "pickupSound": "coin"},
+                                                 {"type": "BoxCollider", "size": [0.8, 0.5, 0.6]}],
+                                  "children": [prim("Case", "box", [0, 0, 0], [0.8, 0.5, 0.6], [0.9, 0.9, 0.88, 1]),
+                                               prim("CrossA", "box", [0, 0.26, 0], [0.5, 0.02, 0.14], [0.8, 0.1, 0.1, 1]),
+                                               prim("CrossB", "box", [0, 0.26, 0], [0.14, 0.02, 0.5], [0.8, 0.1, 0.1, 1])]},
+        "infantry/Mine": {"name": "Mine", "layer": BREAKABLE_LAYER,
+                          "components": [{"type": "MineExplosion", "explosionEffect": {"template": "effects/Blast"},
+                                          "explosionSound": "explosion"},
+                                         {"type": "BoxCollider", "size": [1.2, 0.6, 1.2], "is_trigger": True}],
+                          "children": [prim("Plate", "cylinder", [0, -0.25, 0], [0.6, 0.05, 0.6], DARK)]},
+        # A compound wall: blocks soldiers' sight (layer 10); bullets dent and dust it.
+        "infantry/Wall": {"name": "Wall", "tag": "Building", "layer": 10,
+                          "components": [{"type": "BoxCollider", "size": [8, 3, 0.5], "center": [0, 1.5, 0]},
+                                         {"type": "NavMeshStatic", "area": 1}],
+                          "children": [prim("Block", "box", [0, 1.5, 0], [8, 3, 0.5], [0.68, 0.64, 0.56, 1]),
+                                       prim("Cap", "box", [0, 3.05, 0], [8.1, 0.1, 0.6], [0.5, 0.48, 0.44, 1])]},
+        # Where a patrol goes: soldiers' `waygo`.
+        "infantry/Waypoint": {"name": "Waypoint", "components": [{"type": "WaypointForSoldier"}]},
+        "infantry/Catwalk": {"name": "Catwalk",
+                             "components": [{"type": "BoxCollider", "size": [24, 0.4, 3], "center": [0, 5.8, 0]}],
+                             "children": [prim("Deck", "box", [0, 5.8, 0], [24, 0.4, 3], STEEL),
+                                          prim("RailN", "box", [0, 6.5, 1.45], [24, 0.08, 0.08], DARK),
+                                          prim("RailS", "box", [0, 6.5, -1.45], [24, 0.08, 0.08], DARK),
+                                          *[prim(f"Leg{i}", "box", [x, 2.8, 0], [0.3, 5.6, 0.3], DARK)
+                                            for i, x in enumerate([-11.5, 0, 11.5])]]},
+        "infantry/Elevator": elevator(),
+        "infantry/MovingPlatform": moving_platform(),
+        "infantry/Ledge": ledge(),
+        "infantry/Crate": {"name": "Crate", "layer": BREAKABLE_LAYER,
+                           "components": [{"type": "BreakableObject", "hitPoints": 60, "breakSound": "hit_brick"},
+                                          {"type": "BoxCollider", "size": [1.4, 1.4, 1.4]}],
+                           "children": [prim("Box", "box", [0, 0, 0], [1.4, 1.4, 1.4], [0.55, 0.4, 0.22, 1])]},
+    }
