@@ -226,6 +226,7 @@ class StageBuilder:
             if not isinstance(t.get("refine"), int) or not 1 <= t.get("refine") <= 16:
                 t.fail("expected whole cuts a cell, 1 to 16", "refine")
             components[0]["refine"] = t.get("refine")
+        self.check_pit_samples(t)
         if t.get("layers") and stage_hud.engine_reads_layer_colours():
             components[0]["layer_colors"] = t.get("layers")
         # Craters where bullets and missiles land; edits last as long as the scene.
@@ -240,6 +241,16 @@ class StageBuilder:
             centre = [t.data["corner"][0] + t.data["size"][0] / 2, t.data["corner"][1] + t.data["size"][1] / 2]
             self.objects.append({"instance": SEA_TEMPLATE,
                                  "overrides": {"": {"position": [centre[0], t.number("sea"), centre[1]]}}})
+
+    def check_pit_samples(self, t):
+        """A shell's pit must span two samples at least, or it digs a single spike: the pit's
+        radius in samples as the engine rounds it (the field's samples over its x extent)."""
+        samples = (t.data["resolution"] - 1) * t.data.get("refine", 1) + 1
+        radius = kit_templates.SHELL_PIT["holeRadius"]
+        reach = round(radius / t.data["size"][0] * samples)  # halves to even, as the engine does
+        if reach < 2:
+            t.fail(f"a shell's pit of {radius} units spans {reach} sample(s) of {samples} over "
+                   f"{t.data['size'][0]} units; it needs 2: more samples or a refine", "resolution")
 
     def draw_roads(self):
         for name, road in self.roads.items():

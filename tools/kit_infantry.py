@@ -49,8 +49,8 @@ def soldier():
     """An enemy soldier: stands watch or patrols (its stage sets `waygo`), seen by the success
     watcher as a target through its bar, which shows the kit's hit points."""
     return {"name": "Soldier", "tag": "Soldier", "layer": SOLDIER_LAYER, "position": [0, 1, 0],
-            # The capsule's foot is a little above the pivot's ground (placed 1 above it).
-            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 0.05, 0]},
+            # Placed 1 above its ground: the capsule's foot on it.
+            "components": [{"type": "CharacterController", "radius": 0.4, "height": 2},
                            {"type": "Animation", "clips": SOLDIER_CLIPS, "clip": "idle", "play_automatically": False},
                            {"type": "AI", "doPatrol": False},
                            {"type": "CharacterDamage", "hitPoints": 60, "maxHitPoints": 60,
@@ -109,9 +109,26 @@ def elevator():
                       {"name": "Crush", "position": [0, -1.1, 0],
                        "components": [{"type": "BoxCollider", "size": [2.8, 1.2, 2.8], "is_trigger": True},
                                       {"type": "ElevatorCrushCollider", "squishSnd": "hit_brick"}]}]},
-        {"name": "Bottom", "position": [0, 0.25, 0]},
+        # The car's floor comes down flush with the ground: stepped on from beside it.
+        {"name": "Bottom", "position": [0, 0.05, 0]},
         *[prim(f"Post{i}", "box", [x, 3.5, z], [0.2, 7, 0.2], DARK)
           for i, (x, z) in enumerate([(-1.7, -1.7), (1.7, -1.7), (-1.7, 1.7), (1.7, 1.7)])]]}
+
+
+def catwalk():
+    """A deck 6 up, walled head-high on every side (layer 10: the soldiers on it are neither
+    seen nor shot from the hall below) but for the lift's landing in the middle of its south
+    side, whose short baffles keep the deck's far ends out of sight through the opening."""
+    walls = [("WallN", [0, 7, 1.4], [24, 2, 0.2]), ("WallSW", [-6.75, 7, -1.4], [10.5, 2, 0.2]),
+             ("WallSE", [6.75, 7, -1.4], [10.5, 2, 0.2]), ("WallW", [-11.9, 7, 0], [0.2, 2, 3]),
+             ("WallE", [11.9, 7, 0], [0.2, 2, 3]), ("BaffleW", [-1.6, 7, -1], [0.2, 2, 1]),
+             ("BaffleE", [1.6, 7, -1], [0.2, 2, 1])]
+    return {"name": "Catwalk", "components": [{"type": "BoxCollider", "size": [24, 0.4, 3], "center": [0, 5.8, 0]}],
+            "children": [prim("Deck", "box", [0, 5.8, 0], [24, 0.4, 3], STEEL),
+                         *[{"name": n, "layer": 10, "position": at, "components": [{"type": "BoxCollider", "size": size}],
+                            "children": [prim("Sheet", "box", [0, 0, 0], size, STEEL)]} for n, at, size in walls],
+                         *[prim(f"Leg{i}", "box", [x, 2.8, 0], [0.3, 5.6, 0.3], DARK)
+                           for i, x in enumerate([-11.5, 0, 11.5])]]}
 
 
 def moving_platform():
@@ -170,13 +187,7 @@ def infantry():
                                        prim("Cap", "box", [0, 3.05, 0], [8.1, 0.1, 0.6], [0.5, 0.48, 0.44, 1])]},
         # Where a patrol goes: soldiers' `waygo`.
         "infantry/Waypoint": {"name": "Waypoint", "components": [{"type": "WaypointForSoldier"}]},
-        "infantry/Catwalk": {"name": "Catwalk",
-                             "components": [{"type": "BoxCollider", "size": [24, 0.4, 3], "center": [0, 5.8, 0]}],
-                             "children": [prim("Deck", "box", [0, 5.8, 0], [24, 0.4, 3], STEEL),
-                                          prim("RailN", "box", [0, 6.5, 1.45], [24, 0.08, 0.08], DARK),
-                                          prim("RailS", "box", [0, 6.5, -1.45], [24, 0.08, 0.08], DARK),
-                                          *[prim(f"Leg{i}", "box", [x, 2.8, 0], [0.3, 5.6, 0.3], DARK)
-                                            for i, x in enumerate([-11.5, 0, 11.5])]]},
+        "infantry/Catwalk": catwalk(),
         "infantry/Elevator": elevator(),
         "infantry/MovingPlatform": moving_platform(),
         "infantry/Ledge": ledge(),

@@ -70,7 +70,7 @@ def player(position, sky=None, _desc=None, _stage=None):
     if sky is not None:
         rig["children"][0]["components"].append({"type": "DynamicSky", **sky})
     body = kit_infantry.player_body()
-    body["position"] = [0, 0.45, 0]  # clear of the ground by the controller's skin
+    body["position"] = [0, 0.4, 0]  # the capsule's foot on the ground
     for c in body["components"]:
         if c["type"] == "IronSights":
             c["gun"] = f"{CAMERA}/Gun"

@@ -51,15 +51,20 @@ def relief_grid(xs, zs, recipe):
     return [[v * scale for v in row] for row in rows]
 
 
-def bowl(x, z, recipe):
+def bowl_row(xs, z, recipe):
     """Hills rising from the edge of an ellipse over `edge` units to `height` (a valley, a basin),
-    before their peaks and saddles."""
+    before their peaks and saddles: one row of the grid at z."""
     cx, cz = recipe["centre"]
     rx, rz = recipe["radii"]
-    r = math.hypot((x - cx) / rx, (z - cz) / rz)  # 1 on the ellipse
-    mean = (rx + rz) / 2
-    t = max(0.0, min(1.0, (r - 1) * mean / recipe["edge"]))
-    return recipe["height"] * _smooth(t)
+    k = (rx + rz) / 2 / recipe["edge"]
+    top = recipe["height"]
+    dz2 = ((z - cz) / rz) ** 2
+    out = []
+    for x in xs:
+        t = (math.sqrt(((x - cx) / rx) ** 2 + dz2) - 1) * k
+        t = 0.0 if t < 0 else 1.0 if t > 1 else t
+        out.append(top * t * t * (3 - 2 * t))
+    return out
 
 
 class Ground:
@@ -79,8 +84,8 @@ class Ground:
             rough = relief_grid(xs, zs, {"seed": b.get("seed", 0) + 7, "height": 1.2, "scale": b["edge"] * 1.5,
                                          "octaves": 2})
             for row, rough_row, z in zip(self.grid, rough, zs):
-                for i, x in enumerate(xs):
-                    row[i] += bowl(x, z, b) * (0.4 + rough_row[i])
+                for i, rise in enumerate(bowl_row(xs, z, b)):
+                    row[i] += rise * (0.4 + rough_row[i])
         for pad in recipe.get("pads", []):
             self._flatten_pad(pad)
         self._cut_roads(roads)

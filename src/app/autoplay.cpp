@@ -91,18 +91,20 @@ int Autoplay::live_targets() {
     return n;
 }
 
-// The nearest target in front: turning costs a degree per degree, distance a degree per
-// kMetresPerDegree. One given up on is taken only when nothing else is left.
+// Turning costs a degree per degree, distance a degree per kMetresPerDegree.
+float Autoplay::pick_cost(const engine::SceneObject& eye, const engine::SceneObject& target) {
+    const engine::Vec3 p = target.transform().position();
+    return aim_error(eye.transform(), p).size() + glm::length(p - eye.transform().position()) / kMetresPerDegree;
+}
+
+// The nearest target in front. One given up on is taken only when nothing else is left.
 void Autoplay::choose_target(const engine::SceneObject& eye) {
     engine::SceneObject* best = nullptr;
     float best_cost = engine::kInfinity;
     for (damage::EnemyHealth* h : healths_) {
         if (!is_target(*h)) continue;
         engine::SceneObject& o = h->object();
-        const engine::Vec3 p = o.transform().position();
-        const float turn = aim_error(eye.transform(), p).size();
-        const float distance = glm::length(p - eye.transform().position());
-        const float cost = turn + distance / kMetresPerDegree + (&o == given_up_.get()) * 1000;
+        const float cost = pick_cost(eye, o) + (&o == given_up_.get()) * 1000;
         if (cost < best_cost) {
             best_cost = cost;
             best = &o;
@@ -131,12 +133,13 @@ void Autoplay::track_target() {
         given_up_ = target_;
         t = nullptr;
     }
-    // The lock settled on another target nearer the centre: that one is the easier shot.
+    // The lock settled on another target that costs less by the same measure (a jet or a
+    // far helicopter crossing the centre does not): that one is the easier shot, unless it
+    // is the one just given up on (the view still points at it when it is left).
     const missiles::TargetLock* lock = lock_.get();
     engine::SceneObject* held = lock ? lock->target_to_be_destroyed.get() : nullptr;
-    if (t && held && held != t && held->compare_tag("Enemy") && damage::living_health(held) &&
-        aim_error(eye->transform(), held->transform().position()).size() <
-            aim_error(eye->transform(), t->transform().position()).size())
+    if (t && held && held != t && held != given_up_.get() && held->compare_tag("Enemy") &&
+        damage::living_health(held) && pick_cost(*eye, *held) < pick_cost(*eye, *t))
         follow(*held);
     else if (!t)
         choose_target(*eye);

@@ -61,6 +61,7 @@ private:
     void find_controls();
     int live_targets();
     bool is_target(const damage::EnemyHealth& h) const;
+    static float pick_cost(const engine::SceneObject& eye, const engine::SceneObject& target);
     void choose_target(const engine::SceneObject& eye);
     void follow(engine::SceneObject& target);
     void track_target();

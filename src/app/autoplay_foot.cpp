@@ -84,17 +84,13 @@ void AutoplayFoot::read_links() {
     }
 }
 
-// The lift's car near the link's boarding point is down: its floor within a step of the ground.
-bool AutoplayFoot::carrier_at_bottom(const Link& l) const {
+// The lift whose car serves the link's boarding point, if any.
+const infantry::MovingElevator* AutoplayFoot::lift_at(const Link& l) const {
     std::vector<infantry::MovingElevator*> lifts;
     world_.find_components(lifts);
-    for (const infantry::MovingElevator* e : lifts) {
-        const engine::Vec3 at = e->transform().position();
-        if (horizontal_distance(at, l.from) > 2) continue;
-        const engine::SceneObject* bottom = e->pointB.get();
-        return bottom && at.y - bottom->transform().position().y < 0.25f && e->direction < 0;
-    }
-    return true;  // no lift there: walk on
+    for (const infantry::MovingElevator* e : lifts)
+        if (horizontal_distance(e->transform().position(), l.from) < 2 && e->pointB) return e;
+    return nullptr;
 }
 
 bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
@@ -134,23 +130,43 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
             if (there) phase_ = LinkPhase::Board;
             return true;
         }
-        case LinkPhase::Board:
-            if (lift && !carrier_at_bottom(l)) {
-                head_to(l.from, false);
+        case LinkPhase::Board: {
+            // The car never stops: step on as it reaches the bottom. Pressing into its side
+            // from while it is coming down; never under it while it is up or going up.
+            const infantry::MovingElevator* car = lift ? lift_at(l) : nullptr;
+            if (car) {
+                const float floor = car->transform().position().y - car->pointB->transform().position().y;
+                const bool aboard = body_ && body_->transform().parent() == &car->object();
+                if (aboard) {
+                    phase_ = LinkPhase::Ride;
+                    rode_lift_ = true;
+                } else if (car->direction > 0 && floor > 0.3f) {
+                    phase_ = LinkPhase::Approach;  // missed it: back to the waiting place
+                } else {
+                    head_to(l.from, floor < 2.2f);
+                }
                 return true;
             }
             head_to(l.from, true);
             if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") phase_ = LinkPhase::Ride;
             return true;
+        }
         case LinkPhase::Ride:
             // A lift or a deck carries; a ledge is climbed by pressing on into its face.
             if (l.kind == "ledge") {
+                if (walker_ && walker_->climbing) climbed_ledge_ = true;
                 head_to(l.to, true);
                 if (here.y > l.height + 0.8f) phase_ = LinkPhase::Leave;
+            } else if (const infantry::MovingElevator* car = lift ? lift_at(l) : nullptr) {
+                // Into the car's middle, then towards the landing once it is near the top.
+                const float floor = car->transform().position().y - car->pointB->transform().position().y;
+                const bool high = floor > l.height - 2.0f && car->direction > 0;
+                head_to(high ? l.to : l.from, high || horizontal_distance(here, l.from) > 0.5f);
+                // Off the car's floor and up on the landing (a car missed at the top comes round).
+                if (horizontal_distance(here, l.from) > 2.0f && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
             } else {
                 head_to(l.to, false);
-                const float ground = here.y - (body_ ? 1.0f : 0.0f);
-                if (ground > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
+                if (here.y - 1.0f > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
                     phase_ = LinkPhase::Leave;
             }
             return true;
@@ -323,7 +339,10 @@ void AutoplayFoot::before_frame() {
     } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
         // on the way up
     } else {
-        const engine::Vec3 corner = next_corner(here, g.object->transform().position());
+        // Up on a deck the ground's navigation mesh does not hold: straight along it (its
+        // path would lead back over the edge it came up by).
+        const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
+        const engine::Vec3 corner = raised ? g.object->transform().position() : next_corner(here, g.object->transform().position());
         look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));
         const float off = std::fabs(engine::delta_angle(walker_->yaw, std::atan2(corner.x - here.x, corner.z - here.z) * 57.29578f));
         walk(off < 45 || world_.time().time() < sidestep_until_);
@@ -349,6 +368,7 @@ void AutoplayFoot::after_frame() {
         bullets_seen_ = used;
     }
     killed_ = targets_at_start_ - living_soldiers();
+    if (const engine::SceneObject* body = body_.get()) highest_ = std::max(highest_, body->transform().position().y);
     if (decided_at_ < 0) {
         const mission::Outcome o = mission::stage_outcome(world_);
         if (o != mission::Outcome::None) {
@@ -372,6 +392,8 @@ void AutoplayFoot::print_outcome() const {
     std::printf("time: %.1f s\n", decided_at_ >= 0 ? decided_at_ : world_.time().time());
     std::printf("targets destroyed: %d/%d\n", killed_, targets_at_start_);
     std::printf("shots: %d (gun %d)\n", shots_fired_, shots_fired_);
+    std::printf("ways up: lift %s, ledge %s, highest %.1f\n", rode_lift_ ? "ridden" : "not ridden",
+                climbed_ledge_ ? "climbed" : "not climbed", highest_);
 }
 
 }  // namespace app

@@ -18,6 +18,9 @@ class World;
 class SceneObject;
 class Input;
 }  // namespace engine
+namespace infantry {
+class MovingElevator;
+}
 namespace platform {
 class CharacterDamage;
 class FPSWalker;
@@ -59,7 +62,7 @@ private:
     void read_links();
     // Along the link towards a goal that stands above: true while the link steers.
     bool follow_link(engine::Vec3 here, const Goal& g);
-    bool carrier_at_bottom(const Link& l) const;
+    const infantry::MovingElevator* lift_at(const Link& l) const;
     int living_soldiers();
     Goal choose_goal();
     bool in_sight(const engine::SceneObject& eye, const Goal& g) const;
@@ -93,6 +96,8 @@ private:
     int targets_at_start_ = 0, killed_ = 0, shots_fired_ = 0, bullets_seen_ = 0;
     double next_report_ = 10;
     double decided_at_ = -1;
+    bool rode_lift_ = false, climbed_ledge_ = false;  // the ways up taken, for the outcome
+    float highest_ = -1e9f;
     bool won_ = false, lost_ = false, finished_ = false;
 };
 

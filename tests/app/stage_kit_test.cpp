@@ -97,6 +97,8 @@ TEST(StageKit, TheBuilderRefusesAFaultyDescriptionNamingItsFileAndField) {
          "stage1.json: routes.HeliRouteWest.points: a route needs two points at least, has 1"},
         {"unknown field", [](Json& d) { d["targets"][0]["colour"] = "red"; },
          "stage1.json: targets[0].colour: unknown field"},
+        {"ground too coarse for a shell's pit", [](Json& d) { d["terrain"]["resolution"] = 33; },
+         "stage1.json: terrain.resolution: a shell's pit of 5 units spans 0 sample(s) of 33 over 400 units"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -286,13 +286,14 @@ TEST_F(Craters, ARefinedTerrainIsTheSameGroundCutFiner) {
         SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
         EXPECT_NEAR(f.height_at(r.x, r.z), r.height, 1e-6f);
     }
-    // A hole of 5 units on 720 units of stage 16's kind: 91 listed samples cut by 3 give 271,
-    // so its radius is 1.88 samples, which rounds to 2.
+    // A hole of 5 units on 720 units of stage 16's kind: 91 listed samples cut by 4 give 361,
+    // so its radius is 2.5 samples, which rounds to 3 (listed as they are, it would be 1: the
+    // pit's centre alone).
     auto& stage_like = flat_terrain({0, 0, 0}, {720, 50, 720}, 91, 0.5f);
-    stage_like.refine = 3;
-    ASSERT_EQ(stage_like.terrain_data().resolution(), 271);
+    stage_like.refine = 4;
+    ASSERT_EQ(stage_like.terrain_data().resolution(), 361);
     shell().on_contact_enter(contact_at(nullptr, {360, 25, 360}));
-    EXPECT_EQ(lowered(stage_like, 0.5f), 9);  // whole-number offsets closer than 2
+    EXPECT_EQ(lowered(stage_like, 0.5f), 25);  // whole-number offsets closer than 3: the 5 x 5 square
 }
 
 // A refine out of range is reported and the listed grid used as it is.

@@ -13,7 +13,6 @@ constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetrations = 4;
 constexpr float kMinMove = 1e-5f;
 constexpr float kGroundProbe = 0.05f;  // finds the floor under a character standing still
-constexpr float kMinPenetration = 1e-3f;
 constexpr float kEdgeProbe = 0.05f;
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 
@@ -21,11 +20,16 @@ float positive_or(float value, float fallback) { return finite(value) && value >
 
 btTransform at(Vec3 centre) { return btTransform(btQuaternion::getIdentity(), to_bt(centre)); }
 
-// The deepest overlap of the capsule with anything solid, as the way out of it.
+// What the capsule overlaps or nearly touches (nearer than the skin width), and the way
+// out to a skin's width from it: the deepest such contact. Sweeps pass over a surface they
+// start touching, so a capsule left touching the floor would fall through it unseen.
 class PenetrationQuery : public btCollisionWorld::ContactResultCallback {
 public:
-    PenetrationQuery(const PhysicsWorld3D::Impl& impl, const QueryFilter& filter, const btCollisionObject& probe)
-        : impl_(impl), filter_(filter), probe_(probe) {}
+    PenetrationQuery(const PhysicsWorld3D::Impl& impl, const QueryFilter& filter, const btCollisionObject& probe,
+                     float skin)
+        : impl_(impl), filter_(filter), probe_(probe), skin_(skin) {
+        m_closestDistanceThreshold = skin;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return impl_.object_passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
@@ -35,19 +39,22 @@ public:
                              const btCollisionObjectWrapper* w1, int, int) override {
         const bool probe_is_a = w0->getCollisionObject() == &probe_;
         const uint32_t c = impl_.collider_of_leaf(probe_is_a ? w1 : w0);
-        if (c == kNoSlot || !impl_.collider_passes(c, filter_) || -p.getDistance() <= depth) return 0;
-        depth = -p.getDistance();
+        const float need = skin_ - p.getDistance();
+        if (c == kNoSlot || !impl_.collider_passes(c, filter_) || need <= depth) return 0;
+        depth = need;
         out = probe_is_a ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
         return 0;
     }
 
-    float depth = kMinPenetration;
+    // Nearer than half the skin width (or inside) moves the capsule back out.
+    float depth = 0.0f;
     btVector3 out{0, 0, 0};
 
 private:
     const PhysicsWorld3D::Impl& impl_;
     const QueryFilter& filter_;
     const btCollisionObject& probe_;
+    float skin_;
 };
 
 }  // namespace
@@ -195,9 +202,9 @@ Vec3 CharacterController::depenetrate(Vec3 centre) const {
     probe.setCollisionShape(c->shape->shape.get());
     for (int i = 0; i < kMaxDepenetrations; ++i) {
         probe.setWorldTransform(at(centre));
-        PenetrationQuery query(impl, filter, probe);
+        PenetrationQuery query(impl, filter, probe, desc_.skin_width);
         const_cast<SweptWorld&>(impl.world).contactTest(&probe, query);
-        if (query.depth <= kMinPenetration) break;
+        if (query.depth <= desc_.skin_width * 0.5f) break;
         centre += from_bt(query.out) * query.depth;
     }
     return centre;

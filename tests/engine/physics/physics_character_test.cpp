@@ -48,10 +48,18 @@ TEST(PhysicsCharacter, GroundedOnAFloorAndNotInTheAir) {
         float start_y;
         bool grounded;
     };
-    for (const Case& c : {Case{0.01f, true}, Case{1.0f, true}, Case{8.0f, false}}) {
+    // 0: placed exactly touching the floor, where a sweep starts in contact.
+    for (const Case& c : {Case{0.0f, true}, Case{0.01f, true}, Case{1.0f, true}, Case{8.0f, false}}) {
         SCOPED_TRACE(c.start_y);
         Ground g;
         CharacterController character(g.world, walker({0, c.start_y, 0}));
+        for (int frame = 0; frame < 3; ++frame) {  // grounded from the first frames, not sinking
+            character.move(Vec3(0, kFall, 0) * kDt);
+            if (c.start_y < 0.5f) {
+                EXPECT_TRUE(character.grounded()) << "frame " << frame;
+                EXPECT_NEAR(character.position().y, 0.0f, 0.021f) << "frame " << frame;
+            }
+        }
         g.walk(character, {0, 0, 0}, 0.5f);
         EXPECT_EQ(character.grounded(), c.grounded);
         if (c.grounded) {
