@@ -32,7 +32,7 @@ inline Site g_sites[kSites];
 inline int g_used = 0;
 inline thread_local bool t_inside = false;
 
-inline void record() {
+[[gnu::noinline]] inline void record() {
     if (t_inside) return;
     t_inside = true;
     void* frames[kDepth + 2];

@@ -3,8 +3,9 @@
 // frames per second (frame drawn and finished), the CPU time of the render call alone,
 // and allocations per steady frame; and, frame for frame in one loop, our renderer
 // against a bare OpenGL draw of the same scene (render_bench_bare.h): the ratio of their
-// times. Levels 4 and 5 draw at the full size (the goal rows); levels 0-3 draw the
-// world below it by their resolution scale, which their row names say.
+// times. Levels 3-5 draw at the full size (4 and 5, with shadows and light on each pixel,
+// are the goal rows; 3 lights each vertex while the bare draw lights each pixel); level 0
+// draws the world at half the size and stretches it.
 //
 //   render_bench [--screenshot=PATH] [--window] [benchmark flags]
 //     PATH: a PNG of the scene. --window: draw into a presenting window (run it under
@@ -248,6 +249,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["render_call_ms"] = render_seconds * 1000.0 / frames;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["draw_calls"] = g_bench->renderer->last_stats().draw_calls;
+    state.counters["triangles"] = g_bench->renderer->last_stats().triangles;
 }
 // The argument is the quality level.
 BENCHMARK(BM_RenderFrame)
@@ -292,8 +294,9 @@ void BM_OursOverBare(benchmark::State& state) {
     state.counters["bare_ms"] = b * 1000.0;
     state.counters["ours_over_bare"] = b > 0 ? o / b : 0.0;
 }
-// Levels 4 and 5 at 1280x720 against the bare draw with the same shadow map; levels 0 and 3
-// draw the world at 0.50 and 0.85 of it (the bare draw stays at the full size).
+// Levels 4 and 5 at 1280x720 against the bare draw with the same shadow map; level 3 lights
+// each vertex and level 0 draws the world at 0.50 of the size (the bare draw stays at the
+// full size, lit on each pixel).
 BENCHMARK(BM_OursOverBare)
     ->ArgName("quality")
     ->Arg(0)

@@ -7,8 +7,10 @@
 // out and grown to 1,000 targets by the same copying, and stage 1 with nobody playing (no
 // shots: no frame may allocate), and stage 14 (waves from spawners) as planned, with its
 // targets and every spawner's counts ten times over, and with nobody playing (only the
-// frames where a wave copies a template with no kept copy to reuse may allocate). A stage that is won or lost starts
-// again; its restart and warm-up are outside the measured frames.
+// frames where a wave copies a template with no kept copy to reuse may allocate). A stage
+// that is won or lost is loaded again in the same world, as the game plays a stage again;
+// its restart and warm-up are outside the measured frames, and `runs` says how many runs
+// they span (the first one in a new world).
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -122,11 +124,13 @@ struct Row {
 struct Stage {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<app::Autoplay> player;
+    Row row;
     int targets = 0;
     int frames = 0;
+    int runs = 0;
     bool played;
 
-    explicit Stage(const Row& row) : played(row.played) {
+    explicit Stage(const Row& r) : row(r), played(r.played) {
         engine::register_engine_components();
         game::register_all();
         engine::WorldOptions o;
@@ -134,13 +138,23 @@ struct Stage {
         o.seed = 7;
         world = std::make_unique<engine::World>(std::move(o));
         engine::install_headless(*world);
+        start();
+    }
+    // The stage loaded (again, in the same world, as the game plays it again), grown and
+    // warmed up; its physics steps are measured from here.
+    void start() {
+        engine::physics(*world).measure_steps(false);
+        player.reset();
         world->load_scene_now(row.scene);
         const auto originals = targets_of(*world);
         const int wanted = row.targets > 0 ? row.targets : static_cast<int>(originals.size()) * row.times;
         targets = grow_targets(*world, originals, wanted);
         grow_waves(*world, row.times);
         player = std::make_unique<app::Autoplay>(*world, app::PlayInput::Mouse);
+        frames = 0;
         for (int i = 0; i < kWarmFrames; ++i) frame();
+        frames = 0;
+        ++runs;
         engine::physics(*world).measure_steps(true);
     }
     const engine::Physics3DSystem::StepTimes& physics_times() const {
@@ -186,8 +200,6 @@ void run_stage(benchmark::State& state, Row row) {
     std::vector<long> allocations;
     frame_ms.reserve(kMeasuredFrames);
     allocations.reserve(kMeasuredFrames);
-    double physics_ms = 0;  // of the stages run before the current one
-    uint64_t physics_steps = 0;
     // SEPAR_ALLOC_SITES=N prints the N most frequent call stacks that allocate in the frames;
     // with SEPAR_ALLOC_FIRST=1 only each frame's first allocation counts.
     const char* sites = std::getenv("SEPAR_ALLOC_SITES");
@@ -204,11 +216,8 @@ void run_stage(benchmark::State& state, Row row) {
         allocations.push_back(g_allocations.load(std::memory_order_relaxed) - allocated);
         stage->after();
         if (stage->over()) {
-            physics_ms += stage->physics_times().cpu_ms;
-            physics_steps += stage->physics_times().steps;
             state.PauseTiming();
-            stage.reset();
-            stage = std::make_unique<Stage>(row);
+            stage->start();
             state.ResumeTiming();
         }
     }
@@ -221,8 +230,8 @@ void run_stage(benchmark::State& state, Row row) {
         allocating_frames += a > 0 ? 1 : 0;
     }
     const auto frames = static_cast<double>(frame_ms.size());
-    physics_ms += stage->physics_times().cpu_ms;
-    physics_steps += stage->physics_times().steps;
+    const double physics_ms = stage->physics_times().cpu_ms;
+    const uint64_t physics_steps = stage->physics_times().steps;
     state.counters["targets"] = targets;
     state.counters["frame_ms"] = total_ms / frames;
     state.counters["frame_ms_p99"] = quantile(frame_ms, 0.99);
@@ -231,6 +240,7 @@ void run_stage(benchmark::State& state, Row row) {
     state.counters["step_ms"] = physics_steps > 0 ? physics_ms / static_cast<double>(physics_steps) : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(total_allocations) / frames;
     state.counters["allocating_pct"] = 100.0 * static_cast<double>(allocating_frames) / frames;
+    state.counters["runs"] = stage->runs;  // stage runs the measured frames span (the first in a new world)
 }
 
 #define STAGE_ROW(name, ...)                                                    \

@@ -9,7 +9,7 @@ import statistics
 import subprocess
 import sys
 
-COUNTERS = ["targets", "frame_ms", "frame_ms_p99", "us_per_target", "step_ms", "allocs_per_frame", "allocating_pct"]
+COUNTERS = ["targets", "runs", "frame_ms", "frame_ms_p99", "us_per_target", "step_ms", "allocs_per_frame", "allocating_pct"]
 
 
 def main():

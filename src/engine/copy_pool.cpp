@@ -5,6 +5,7 @@
 // a fresh one would be (fields from the template, transform, hooks, handles, creation order).
 #include <new>
 
+#include "engine/registry.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ uint64_t key_of(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.ge
 }  // namespace
 
 // The copy's tree still has the template's shape: the same children, each with the
-// template's component types in the same order (none added, none taken away).
-bool World::same_shape(const SceneObject& tpl, const SceneObject& copy) {
+// template's component types in the same order (none taken away; with `added_ok`, some
+// may have been added after them in play).
+bool World::same_shape(const SceneObject& tpl, const SceneObject& copy, bool added_ok) {
     const auto& tc = tpl.components();
     const auto& cc = copy.components();
     size_t k = 0;
@@ -26,13 +28,19 @@ bool World::same_shape(const SceneObject& tpl, const SceneObject& copy) {
         if (k >= cc.size() || &cc[k]->type() != &t->type()) return false;
         ++k;
     }
-    if (k != cc.size()) return false;
+    if (k != cc.size() && !added_ok) return false;
     const auto& tk = tpl.transform().children();
     const auto& ck = copy.transform().children();
     if (tk.size() != ck.size()) return false;
     for (size_t i = 0; i < tk.size(); ++i)
-        if (!same_shape(*tk[i], *ck[i])) return false;
+        if (!same_shape(*tk[i], *ck[i], added_ok)) return false;
     return true;
+}
+
+size_t World::made_components(const SceneObject& tpl) {
+    size_t n = 0;
+    for (const Component* t : tpl.components()) n += t->removed_ ? 0 : 1;
+    return n;
 }
 
 void World::note_copy(SceneObject& root, const SceneObject& source) {
@@ -56,17 +64,69 @@ bool World::pool_copy(SceneObject& root) {
     if (slot >= copy_sources_.size() || copy_sources_[slot].index == 0) return false;
     const Handle source = copy_sources_[slot];
     const SceneObject* tpl = object_at(source);
-    if (!tpl || !same_shape(*tpl, root)) return false;
+    if (!tpl || !same_shape(*tpl, root, true)) return false;
     // Out of their slots and indexes; the tree keeps its own lists of children and
-    // components, and the pool owns it through its root.
-    auto keep = [&](auto& self, SceneObject& o) -> void {
+    // components, and the pool owns it through its root. Components added in play go
+    // to the spares of their type.
+    auto keep = [&](auto& self, const SceneObject& t, SceneObject& o) -> void {
         release_object(o).release();
-        for (Component* c : o.components_) forget_component(c, true).release();
-        for (SceneObject* child : o.transform_.children_) self(self, *child);
+        const size_t made = made_components(t);
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            std::unique_ptr<Component> owned = forget_component(o.components_[i], true);
+            if (i < made) owned.release();
+            else keep_spare(std::move(owned));
+        }
+        o.components_.resize(made);
+        const auto& tk = t.transform_.children_;
+        for (size_t i = 0; i < tk.size(); ++i) self(self, *tk[i], *o.transform_.children_[i]);
     };
-    keep(keep, root);
-    copy_pools_[key_of(source)].push_back(&root);
+    keep(keep, *tpl, root);
+    std::vector<SceneObject*>& ready = copy_pools_[key_of(source)];
+    if (ready.capacity() == 0) ready.reserve(8);
+    ready.push_back(&root);
     return true;
+}
+
+// A type that keeps room in its buffers is kept whole and constructed anew when taken;
+// any other is destroyed now and only its memory kept.
+void World::keep_spare(std::unique_ptr<Component> c) {
+    const TypeInfo& type = *c->type_;
+    if (!type.keeps_room && !type.construct_at) return;  // deleted as before
+    if (spare_components_.size() <= type.id) spare_components_.resize(type.id + 1);
+    std::vector<void*>& spares = spare_components_[type.id];
+    if (spares.size() >= kSparesPerType) return;
+    if (spares.capacity() == 0) spares.reserve(kSparesPerType);
+    Component* kept = c.release();
+    if (!type.keeps_room) type.destroy_at(kept);
+    spares.push_back(kept);
+}
+
+Component* World::new_component(SceneObject& o, const TypeInfo& type) {
+    if (type.id < spare_components_.size() && !spare_components_[type.id].empty()) {
+        void* memory = spare_components_[type.id].back();
+        spare_components_[type.id].pop_back();
+        std::unique_ptr<Component> kept;
+        if (type.keeps_room) {
+            kept.reset(static_cast<Component*>(memory));
+            type.recreate(kept.get());
+        } else {
+            type.construct_at(memory);
+            kept.reset(static_cast<Component*>(memory));
+        }
+        return place_component(std::move(kept), o, type);
+    }
+    return place_component(std::unique_ptr<Component>(type.create()), o, type);
+}
+
+void World::drop_spares() {
+    const auto& types = registry().types();
+    for (size_t id = 0; id < spare_components_.size(); ++id)
+        for (void* memory : spare_components_[id]) {
+            if (types[id]->keeps_room) delete static_cast<Component*>(memory);
+            else ::operator delete(memory);
+        }
+    spare_components_.clear();
+    spare_objects_.clear();
 }
 
 void World::delete_pooled(SceneObject* root) {
@@ -82,7 +142,7 @@ World::PooledTree* World::take_pooled(const SceneObject& tpl) {
     while (!ready.empty()) {
         SceneObject* root = ready.back();
         ready.pop_back();
-        if (!same_shape(tpl, *root)) {
+        if (!same_shape(tpl, *root, false)) {
             delete_pooled(root);  // the template has changed since: the old copy goes
             continue;
         }
@@ -102,29 +162,50 @@ World::PooledTree* World::take_pooled(const SceneObject& tpl) {
     return nullptr;
 }
 
-SceneObject& World::revive_object(PooledTree& tree, const SceneObject& source, bool root) {
-    std::unique_ptr<SceneObject> kept(tree.objects[tree.next_object++]);
-    SceneObject* o = kept.get();
-    // Its strings and lists keep their room through the new construction.
+// Constructs an object anew in a kept one's memory: its strings and lists keep their room.
+void World::reconstruct(SceneObject* o) {
     std::string name = std::move(o->name_);
     std::string tag = std::move(o->tag_);
     std::vector<Component*> components = std::move(o->components_);
     std::vector<SceneObject*> children = std::move(o->transform_.children_);
     o->~SceneObject();
     ::new (static_cast<void*>(o)) SceneObject(*this, std::move(name));
-    o->name_.assign(source.name_);
-    if (root) o->name_.append("(Clone)");
+    tag.clear();
     o->tag_ = std::move(tag);
     components.clear();
     o->components_ = std::move(components);
     children.clear();
     o->transform_.children_ = std::move(children);
+}
+
+SceneObject& World::revive_object(PooledTree& tree, const SceneObject& source, bool root) {
+    std::unique_ptr<SceneObject> kept(tree.objects[tree.next_object++]);
+    reconstruct(kept.get());
+    kept->name_.assign(source.name_);
+    if (root) kept->name_.append("(Clone)");
     return place_object(std::move(kept));
+}
+
+SceneObject& World::new_object(std::string name) {
+    if (spare_objects_.empty()) return place_object(std::make_unique<SceneObject>(*this, std::move(name)));
+    std::unique_ptr<SceneObject> kept = std::move(spare_objects_.back());
+    spare_objects_.pop_back();
+    reconstruct(kept.get());
+    kept->name_.assign(name);
+    return place_object(std::move(kept));
+}
+
+void World::keep_spare(std::unique_ptr<SceneObject> o) {
+    if (!o || spare_objects_.size() >= kSpareObjects) return;
+    if (spare_objects_.capacity() == 0) spare_objects_.reserve(kSpareObjects);
+    spare_objects_.push_back(std::move(o));
 }
 
 Component* World::revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type) {
     std::unique_ptr<Component> kept(tree.components[tree.next_component++]);
+    for (const auto& f : type.fields) f->save_room(*kept);
     type.recreate(kept.get());
+    for (auto f = type.fields.rbegin(); f != type.fields.rend(); ++f) (*f)->restore_room(*kept);
     return place_component(std::move(kept), o, type);
 }
 
@@ -139,6 +220,7 @@ void World::drop_all_pools() {
     for (auto& [key, ready] : copy_pools_)
         for (SceneObject* root : ready) delete_pooled(root);
     copy_pools_.clear();
+    drop_spares();
 }
 
 }  // namespace engine

@@ -170,7 +170,30 @@ struct FieldInfo {
     // Sets the field from a message-style value; false when the field's type cannot hold
     // one (throws std::invalid_argument when the value is of the wrong kind).
     virtual bool assign(Component&, const Value&) const { return false; }
+    // A pooled copy's component rebuilt in its memory keeps the room of its string and
+    // list fields: saved before it is constructed anew, given back (emptied) after, in
+    // reverse field order.
+    virtual void save_room(Component&) const {}
+    virtual void restore_room(Component&) const {}
 };
+
+// A field whose buffer can serve the next value: strings and lists.
+template <class F>
+concept Roomy = requires(F& a, F& b) {
+    a.capacity();
+    a.swap(b);
+    a = b;
+};
+// A field type holding such buffers itself: `fresh.take_room(old)` leaves fresh's value in
+// old's buffers.
+template <class F>
+concept KeepsRoom = requires(F& a, F& b) { a.take_room(b); };
+// Saved buffers of one field type, a stack (saves and restores nest).
+template <class F>
+std::vector<F>& room_stash() {
+    thread_local std::vector<F> stash;
+    return stash;
+}
 
 template <class F>
 struct IsComponentRef : std::false_type {};
@@ -191,6 +214,22 @@ struct MemberField final : FieldInfo {
     void write(const Component& c, Json& out) const override { FieldTraits<F>::write(as(c).*member, out); }
     void copy(Component& dst, const Component& src, const Remap& r) const override {
         FieldTraits<F>::copy(as(dst).*member, as(src).*member, r);
+    }
+    void save_room(Component& c) const override {
+        if constexpr (Roomy<F> || KeepsRoom<F>) room_stash<F>().push_back(std::move(as(c).*member));
+    }
+    void restore_room(Component& c) const override {
+        if constexpr (Roomy<F> || KeepsRoom<F>) {
+            F& fresh = as(c).*member;
+            F& room = room_stash<F>().back();
+            if constexpr (KeepsRoom<F>) {
+                fresh.take_room(room);
+            } else {
+                room = fresh;  // the new instance's value, in the kept buffer
+                fresh.swap(room);
+            }
+            room_stash<F>().pop_back();
+        }
     }
     float* float_at(Component& c) const override {
         if constexpr (std::is_same_v<F, float>) return &(as(c).*member);
@@ -235,7 +274,13 @@ struct TypeInfo {
     std::type_index cpp_type = std::type_index(typeid(void));
     std::vector<std::type_index> indexed_as;  // the class itself and any bases asked for
     Component* (*create)() = nullptr;
-    void (*recreate)(Component*) = nullptr;  // constructs a reused component anew in its memory
+    // Constructs a reused component anew in its memory; a type with `reused_buffers()` (a
+    // tuple of references to containers) keeps their room, the new instance's contents in it.
+    void (*recreate)(Component*) = nullptr;
+    bool keeps_room = false;  // has reused_buffers(): a spare is kept whole, not destroyed
+    // In the memory of a destroyed one (null when the type is over-aligned: not reused).
+    void (*construct_at)(void*) = nullptr;
+    void (*destroy_at)(Component*) = nullptr;  // the destructor alone; the memory stays
     std::function<void(Component&)> init;  // runs after construction (numbered variants)
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<OpInfo> ops;

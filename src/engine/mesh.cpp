@@ -53,7 +53,13 @@ void Bounds::encapsulate(Vec3 point) {
 }
 
 std::vector<Vec3> smooth_normals(std::span<const Vec3> vertices, std::span<const uint32_t> triangles) {
-    std::vector<Vec3> normals(vertices.size(), Vec3(0.0f));
+    std::vector<Vec3> normals;
+    smooth_normals(vertices, triangles, normals);
+    return normals;
+}
+
+void smooth_normals(std::span<const Vec3> vertices, std::span<const uint32_t> triangles, std::vector<Vec3>& normals) {
+    normals.assign(vertices.size(), Vec3(0.0f));
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
         if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
@@ -64,11 +70,10 @@ std::vector<Vec3> smooth_normals(std::span<const Vec3> vertices, std::span<const
         normals[c] += face;
     }
     for (Vec3& n : normals) n = unit_or(n, Vec3(0, 1, 0));
-    return normals;
 }
 
 void Mesh::recalculate_normals() {
-    normals = smooth_normals(vertices, triangles);
+    smooth_normals(vertices, triangles, normals);  // in the mesh's own list: no allocation once it fits
     changed();
 }
 

@@ -41,6 +41,8 @@ struct MeshInstance {
 // Area-weighted smooth normals of indexed triangles; out-of-range indices are skipped and a
 // vertex that no triangle touches gets (0, 1, 0).
 std::vector<Vec3> smooth_normals(std::span<const Vec3> vertices, std::span<const uint32_t> triangles);
+// The same into `normals` (its room reused).
+void smooth_normals(std::span<const Vec3> vertices, std::span<const uint32_t> triangles, std::vector<Vec3>& normals);
 
 // All instances merged into one mesh in the transforms' space. Normals go through the inverse
 // transpose; a mirroring transform flips the winding so faces stay front-facing. A part without

@@ -1,6 +1,7 @@
 #pragma once
-#include <new>
 #include <memory>
+#include <new>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -63,9 +64,27 @@ Registry::Builder<T> Registry::add(std::string name) {
     t.create = []() -> Component* { return new T(); };
     t.recreate = [](Component* c) {
         T* old = static_cast<T*>(c);
-        old->~T();
-        ::new (static_cast<void*>(old)) T();
+        if constexpr (requires(T& x) { x.reused_buffers(); }) {
+            // The buffers it names keep their room: the new instance's contents are copied
+            // into them (no allocation when they fit), then swapped in.
+            auto kept = std::apply([](auto&... b) { return std::make_tuple(std::move(b)...); }, old->reused_buffers());
+            old->~T();
+            ::new (static_cast<void*>(old)) T();
+            std::apply(
+                [&](auto&... fresh) {
+                    std::apply([&](auto&... room) { ((room = fresh, fresh.swap(room)), ...); }, kept);
+                },
+                old->reused_buffers());
+        } else {
+            old->~T();
+            ::new (static_cast<void*>(old)) T();
+        }
     };
+    t.keeps_room = requires(T& x) { x.reused_buffers(); };
+    if constexpr (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        t.construct_at = [](void* p) { ::new (p) T(); };
+        t.destroy_at = [](Component* c) { static_cast<T*>(c)->~T(); };
+    }
     if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
         Describe<T> d(t);
         T::describe(d);

@@ -60,7 +60,14 @@ RoutineHandle World::start_routine(Component& owner, Routine routine) {
         h.destroy();
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (spare_routines_.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(spare_routines_.back());
+        spare_routines_.pop_back();
+        *entry = RoutineEntry{};
+    }
     entry->id = next_routine_id_++;
     entry->handle = h;
     entry->owner = &owner;
@@ -117,7 +124,12 @@ void World::resume_routines(bool physics_step) {
         p.awaited.reset();
         run_routine(i, *e->owner);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle; });
+    // Ended entries go to the spares, the others keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->handle) std::swap(routines_[kept++], routines_[i]);
+    for (size_t i = kept; i < routines_.size(); ++i) spare_routines_.push_back(std::move(routines_[i]));
+    routines_.resize(kept);
 }
 
 }  // namespace engine

@@ -88,10 +88,6 @@ Component* World::component_at(Handle h) const {
 
 // ---------------------------------------------------------------- objects
 
-SceneObject& World::new_object(std::string name) {
-    return place_object(std::make_unique<SceneObject>(*this, std::move(name)));
-}
-
 SceneObject& World::place_object(std::unique_ptr<SceneObject> object) {
     uint32_t index;
     if (!free_objects_.empty()) {
@@ -242,10 +238,6 @@ Component* SceneObject::get_component(const TypeInfo& type) const {
     for (Component* c : components_)
         if (c->type_ == &type && !c->removed_) return c;
     return nullptr;
-}
-
-Component* World::new_component(SceneObject& o, const TypeInfo& type) {
-    return place_component(std::unique_ptr<Component>(type.create()), o, type);
 }
 
 Component* World::place_component(std::unique_ptr<Component> component, SceneObject& o, const TypeInfo& type) {
@@ -534,9 +526,15 @@ void World::spare(SceneObject& o) {
 
 void World::free_object(SceneObject& o) {
     if (o.is_template_) drop_pools_of(o);
-    for (Component* c : o.components_) forget_component(c, o.in_world_ && !o.is_template_);
+    // The memory of what goes serves the next objects and components made in play.
+    const bool spare = !quitting_;
+    for (Component* c : o.components_) {
+        std::unique_ptr<Component> gone = forget_component(c, o.in_world_ && !o.is_template_);
+        if (spare) keep_spare(std::move(gone));
+    }
     o.components_.clear();
-    release_object(o);
+    std::unique_ptr<SceneObject> gone = release_object(o);
+    if (spare) keep_spare(std::move(gone));
 }
 
 std::unique_ptr<SceneObject> World::release_object(SceneObject& o) {

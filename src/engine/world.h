@@ -215,7 +215,12 @@ private:
         std::vector<Component*> components;  // object by object, in order
         size_t next_object = 0, next_component = 0;  // taken so far while reviving
     };
-    static bool same_shape(const SceneObject& tpl, const SceneObject& copy);
+    static bool same_shape(const SceneObject& tpl, const SceneObject& copy, bool added_ok);
+    static size_t made_components(const SceneObject& tpl);  // those a copy of it starts with
+    void keep_spare(std::unique_ptr<Component> c);
+    void keep_spare(std::unique_ptr<SceneObject> o);
+    void reconstruct(SceneObject* o);
+    void drop_spares();
     void note_copy(SceneObject& root, const SceneObject& source);
     void release_dying(size_t first, RemoveReason reason);  // frees or pools dying_[first...]
     bool pool_copy(SceneObject& root);
@@ -274,6 +279,12 @@ private:
     std::vector<Handle> copy_sources_;      // by object slot: the template a copy's root came from
     // By the template's handle: roots of kept copies, each owning its tree.
     std::unordered_map<uint64_t, std::vector<SceneObject*>> copy_pools_;
+    // By type id: the memory of components that went (kept whole for a type that keeps
+    // room in its buffers), for the next component of that type.
+    static constexpr size_t kSparesPerType = 64;
+    std::vector<std::vector<void*>> spare_components_;
+    static constexpr size_t kSpareObjects = 256;
+    std::vector<std::unique_ptr<SceneObject>> spare_objects_;  // objects that went, likewise
 
     struct RoutineEntry {
         uint64_t id = 0;
@@ -285,6 +296,7 @@ private:
         bool running = false;  // on the call stack: stopping only marks it
     };
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spare_routines_;  // ended, for the next ones
     uint64_t next_routine_id_ = 1;
     uint64_t physics_steps_ = 0;  // so a wait for the next step skips the current one
 

@@ -24,6 +24,12 @@ public:
     // clip of that name. Logs nothing: callers know who asked and report it.
     const std::shared_ptr<const AudioClip>& resolve(World& world) const;
 
+    // A reused copy's field: this value, in `old`'s name buffer.
+    void take_room(ClipRef& old) {
+        old.name_ = name_;
+        name_.swap(old.name_);
+    }
+
 private:
     std::string name_;
     mutable std::shared_ptr<const AudioClip> clip_;

@@ -145,6 +145,15 @@ std::unique_ptr<ColliderShape> build(const TerrainShape& terrain, std::string& e
 
 }  // namespace
 
+ShapeKey reuse_key(const ShapeDesc& desc) {
+    if (const auto* b = std::get_if<BoxShape>(&desc))
+        return {1, b->size.x, b->size.y, b->size.z, b->center.x, b->center.y, b->center.z, 0};
+    if (const auto* s = std::get_if<SphereShape>(&desc)) return {2, s->radius, s->center.x, s->center.y, s->center.z};
+    if (const auto* c = std::get_if<CapsuleShape>(&desc))
+        return {3, c->radius, c->height, static_cast<float>(c->direction), c->center.x, c->center.y, c->center.z, 0};
+    return {};
+}
+
 std::unique_ptr<ColliderShape> build_shape(const ShapeDesc& desc, std::string& error) {
     return std::visit([&](const auto& shape) { return build(shape, error); }, desc);
 }

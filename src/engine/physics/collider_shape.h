@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@ struct ColliderShape {
     std::unique_ptr<btCollisionShape> shape;
     btTransform offset = btTransform::getIdentity();  // shape origin within the collider
     bool concave = false;  // triangle mesh or terrain: never part of a body's compound
+    std::array<float, 8> reuse_key{};  // a box, sphere or capsule: what it was made from
 
     // Meshes: what the shape was made from, to rebuild on a new version.
     bool mesh_convex = false;
@@ -38,6 +40,11 @@ struct ColliderShape {
     int resolution = 0;
     float height_scale = 0.0f;
 };
+
+// A box, sphere or capsule as numbers (kind first, then its sizes): a removed collider's
+// shape serves the next collider with the same key. Meshes and terrain have none (all 0).
+using ShapeKey = std::array<float, 8>;
+ShapeKey reuse_key(const ShapeDesc& desc);
 
 // Null, with `error` set, when the description can't make a shape.
 std::unique_ptr<ColliderShape> build_shape(const ShapeDesc& desc, std::string& error);

@@ -301,7 +301,7 @@ ColliderId PhysicsWorld3D::Impl::add_collider(uint32_t body_index, const Collide
         return {};
     }
     std::string error;
-    std::unique_ptr<ColliderShape> shape = build_shape(desc.shape, error);
+    std::unique_ptr<ColliderShape> shape = take_shape(desc.shape, error);
     if (!shape) {
         log_error("physics: collider not made: " + error);
         return {};
@@ -347,7 +347,32 @@ void PhysicsWorld3D::Impl::remove_collider(uint32_t index) {
         std::erase(b.followers, index);
         if (std::erase(b.solids, index) > 0) rebuild_body_shape(c.body);
     }
+    free_collider(index);
+}
+
+void PhysicsWorld3D::Impl::free_collider(uint32_t index) {
+    ColliderRecord& c = colliders[index];
+    const ShapeKey key = c.shape ? c.shape->reuse_key : ShapeKey{};
+    if (key[0] != 0 && spare_shapes.size() < kSpareShapes) {
+        if (spare_shapes.capacity() == 0) spare_shapes.reserve(kSpareShapes);
+        spare_shapes.push_back({key, std::move(c.shape)});
+    }
     colliders.remove(index);
+}
+
+std::unique_ptr<ColliderShape> PhysicsWorld3D::Impl::take_shape(const ShapeDesc& desc, std::string& error) {
+    const ShapeKey key = reuse_key(desc);
+    if (key[0] != 0)
+        for (size_t i = spare_shapes.size(); i-- > 0;)
+            if (spare_shapes[i].key == key) {
+                std::unique_ptr<ColliderShape> shape = std::move(spare_shapes[i].shape);
+                spare_shapes[i] = std::move(spare_shapes.back());
+                spare_shapes.pop_back();
+                return shape;
+            }
+    std::unique_ptr<ColliderShape> shape = build_shape(desc, error);
+    if (shape) shape->reuse_key = key;
+    return shape;
 }
 
 void PhysicsWorld3D::Impl::move_static(uint32_t index, const btTransform& pose, bool teleport) {
@@ -466,8 +491,8 @@ void PhysicsWorld3D::remove_body(BodyId id) {
     }
     for (uint32_t ci : b->solids) w.drop_tracked_pairs(ci);
     w.world.removeRigidBody(b->rb.get());
-    for (uint32_t ci : b->followers) w.colliders.remove(ci);
-    for (uint32_t ci : b->solids) w.colliders.remove(ci);
+    for (uint32_t ci : b->followers) w.free_collider(ci);
+    for (uint32_t ci : b->solids) w.free_collider(ci);
     if (b->swept_compound) --w.world.swept_compounds;
     w.bodies.remove(id.index);
 }

@@ -55,12 +55,16 @@ public:
             index = size();
             slots_.emplace_back();
         }
+        // A record with lists takes over the room of the slot's last one.
+        if constexpr (requires(T& a, T& b) { a.take_room(b); }) value.take_room(slots_[index].value);
         slots_[index].value = std::move(value);
         slots_[index].alive = true;
         return index;
     }
     void remove(uint32_t index) {
+        T gone = std::move(slots_[index].value);
         slots_[index].value = T{};
+        if constexpr (requires(T& a, T& b) { a.take_room(b); }) slots_[index].value.take_room(gone);
         slots_[index].alive = false;
         ++slots_[index].generation;  // unsigned: wraps harmlessly
         free_.push_back(index);
@@ -107,6 +111,18 @@ struct BodyRecord {
     bool moved = false;       // kinematic: placed by code since the last step
     bool aabb_stale = false;  // kinematic: its bounds (and its followers') wait for the step
     bool swept_compound = false;  // counted in the world's swept_compounds
+
+    // Empty lists with the room of another record's (a removed body's lists serve the next).
+    void take_room(BodyRecord& other) {
+        if (solids.empty()) {
+            other.solids.clear();
+            solids.swap(other.solids);
+        }
+        if (followers.empty()) {
+            other.followers.clear();
+            followers.swap(other.followers);
+        }
+    }
 };
 
 struct LayerMatrix {
@@ -162,6 +178,14 @@ struct PhysicsWorld3D::Impl {
     mutable std::vector<uint32_t> stale_bodies;
     std::vector<uint32_t> code_moved_statics;  // static colliders that move kinematic-style
     bool warned_unswept = false;  // a fast body that cannot be swept was logged
+    // Shapes of removed box, sphere and capsule colliders, for new ones of the same size
+    // (a stage adds and removes the same projectiles and wrecks all the time).
+    struct SpareShape {
+        ShapeKey key;
+        std::unique_ptr<ColliderShape> shape;
+    };
+    static constexpr size_t kSpareShapes = 256;
+    std::vector<SpareShape> spare_shapes;
 
     // Contact state: this step's touching manifolds, the pairs of the last step, and
     // the reusable event buffers.
@@ -185,6 +209,8 @@ struct PhysicsWorld3D::Impl {
     BodyRecord* dynamic_body(BodyId id);  // null for kinematic ones too
     ColliderId add_collider(uint32_t body, const ColliderDesc& desc, const btTransform& pose, bool kinematic);
     void remove_collider(uint32_t index);
+    void free_collider(uint32_t index);  // its slot, keeping a reusable shape
+    std::unique_ptr<ColliderShape> take_shape(const ShapeDesc& desc, std::string& error);
     void move_static(uint32_t index, const btTransform& pose, bool teleport);
     void replace_shape(uint32_t index, std::unique_ptr<ColliderShape> shape);
     void attach_object(ColliderRecord& c, uint32_t index, bool kinematic);

@@ -18,6 +18,9 @@ const Material& default_material() {
 }
 
 std::string lit_prelude() { return std::string("#define LIT\n") + shaders::kFogPrelude; }
+std::string by_vertex_prelude(bool lit) {
+    return std::string(lit ? "#define LIT\n" : "") + "#define VERTEX_LIGHT\n" + shaders::kFogPrelude;
+}
 std::string water_prelude() { return std::string("#define LIT\n#define WATER\n") + shaders::kFogPrelude; }
 
 }  // namespace
@@ -47,25 +50,41 @@ MeshPass::MeshPass()
     : lit_(shaders::kMeshVertex, shaders::kMeshFragment, lit_prelude().c_str()),
       unlit_(shaders::kMeshVertex, shaders::kMeshFragment, shaders::kFogPrelude),
       water_(shaders::kMeshVertex, shaders::kMeshFragment, water_prelude().c_str()),
+      unlit_by_vertex_(shaders::kMeshVertex, shaders::kMeshFragment, by_vertex_prelude(false).c_str()),
+      lit_by_vertex_(shaders::kMeshVertex, shaders::kMeshFragment, by_vertex_prelude(true).c_str()),
       lit_uniforms_(lit_),
       unlit_uniforms_(unlit_),
-      water_uniforms_(water_) {}
+      water_uniforms_(water_),
+      unlit_by_vertex_uniforms_(unlit_by_vertex_),
+      lit_by_vertex_uniforms_(lit_by_vertex_) {}
 
-MeshPass::Program MeshPass::program_of(Shader s) {
-    if (s == Shader::Lit) return Program::Lit;
-    if (s == Shader::Water) return Program::Water;
-    return Program::Unlit;
+MeshPass::Program MeshPass::program_of(Shader s, bool by_vertex) {
+    if (s == Shader::Water) return Program::Water;  // the waves' glint needs each pixel
+    if (s == Shader::Lit) return by_vertex ? Program::LitByVertex : Program::Lit;
+    return by_vertex ? Program::UnlitByVertex : Program::Unlit;
+}
+
+const GlProgram& MeshPass::program(Program p) const {
+    switch (p) {
+        case Program::Lit: return lit_;
+        case Program::Water: return water_;
+        case Program::UnlitByVertex: return unlit_by_vertex_;
+        case Program::LitByVertex: return lit_by_vertex_;
+        default: return unlit_;
+    }
 }
 
 const MeshPass::ProgramUniforms& MeshPass::uniforms(Program program) const {
     switch (program) {
         case Program::Lit: return lit_uniforms_;
         case Program::Water: return water_uniforms_;
+        case Program::UnlitByVertex: return unlit_by_vertex_uniforms_;
+        case Program::LitByVertex: return lit_by_vertex_uniforms_;
         default: return unlit_uniforms_;
     }
 }
 
-void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
+void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows) {
     opaque_queue_.clear();
     transparent_queue_.clear();
     const auto& draws = ctx.frame.meshes;
@@ -81,12 +100,14 @@ void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
         float distance = glm::dot(offset, offset);
         if (!(distance >= 0.0f)) distance = 0.0f;  // NaN would break the sort's ordering
         auto& queue = is_transparent(material->shader) ? transparent_queue_ : opaque_queue_;
-        queue.push_back(Queued{material, gpu, mirrored, distance, i});
+        const bool by_vertex = !shadows.reaches(bounds.center, bounds.radius);
+        queue.push_back(Queued{material, gpu, mirrored, by_vertex, distance, i});
     }
     std::sort(opaque_queue_.begin(), opaque_queue_.end(), [](const Queued& a, const Queued& b) {
         if (a.material->shader != b.material->shader) {
             return a.material->shader < b.material->shader;
         }
+        if (a.by_vertex != b.by_vertex) return b.by_vertex;
         if (a.material != b.material) return std::less<>()(a.material, b.material);
         if (a.mesh != b.mesh) return std::less<>()(a.mesh, b.mesh);
         if (a.mirrored != b.mirrored) return b.mirrored;
@@ -100,6 +121,14 @@ void MeshPass::prepare(const FrameContext& ctx, const CameraContext& cam) {
     instances_.clear();
     batch(ctx, opaque_queue_, opaque_);
     batch(ctx, transparent_queue_, transparent_);
+    // Opaque batches of one shader front to back: what lies behind nearer ground and
+    // units fails the depth test before it is shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
+        if (a.by_vertex != b.by_vertex) return b.by_vertex;  // those in the shadows' reach first
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.first < b.first;
+    });
     instances_buffer_.upload(instances_.data(), instances_.size() * sizeof(InstanceData));
 }
 
@@ -108,13 +137,14 @@ void MeshPass::batch(const FrameContext& ctx, const std::vector<Queued>& queue,
     out.clear();
     for (const Queued& q : queue) {
         const MeshDraw& draw = ctx.frame.meshes[q.index];
-        const bool extends = !out.empty() && out.back().material == q.material &&
-                             out.back().mesh == q.mesh && out.back().mirrored == q.mirrored;
+        const bool extends = !out.empty() && out.back().material == q.material && out.back().mesh == q.mesh &&
+                             out.back().mirrored == q.mirrored && out.back().by_vertex == q.by_vertex;
         if (extends) {
             ++out.back().count;
+            out.back().nearest = std::min(out.back().nearest, q.distance);
         } else {
-            out.push_back(
-                Batch{q.material, q.mesh, q.mirrored, static_cast<uint32_t>(instances_.size()), 1});
+            out.push_back(Batch{q.material, q.mesh, q.mirrored, q.by_vertex,
+                                static_cast<uint32_t>(instances_.size()), 1, q.distance});
         }
         instances_.push_back(InstanceData{draw.model, to_vec4(draw.tint)});
     }
@@ -132,12 +162,11 @@ void MeshPass::draw_transparent(const FrameContext& ctx, const CameraContext& ca
 
 void MeshPass::begin_program(Program program, const FrameContext& ctx, const CameraContext& cam,
                              const ShadowPass& shadows) {
-    const GlProgram& p = program == Program::Lit ? lit_ : program == Program::Water ? water_ : unlit_;
     const ProgramUniforms& u = uniforms(program);
-    glUseProgram(p.id());
+    glUseProgram(this->program(program).id());
     glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, &cam.view_projection[0][0]);
     glUniform1i(u.texture, 0);
-    if (program == Program::Unlit) return;
+    if (program == Program::Unlit || program == Program::UnlitByVertex) return;
     glUniform1f(u.time, ctx.frame.time);
     const Light& light = ctx.frame.light;
     const float length = glm::length(light.sun_direction);
@@ -171,7 +200,7 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
     const Material* current_material = nullptr;
     for (const Batch& b : batches) {
         const Material& m = *b.material;
-        const Program program = program_of(m.shader);
+        const Program program = program_of(m.shader, b.by_vertex);
         const bool program_changed = !started || current_program != program;
         if (program_changed) {
             begin_program(program, ctx, cam, shadows);
@@ -204,6 +233,7 @@ void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const Sha
                                 static_cast<GLsizei>(b.count));
         ++ctx.stats.draw_calls;
         ctx.stats.mesh_instances += b.count;
+        ctx.stats.triangles += b.mesh->index_count / 3 * b.count;
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);

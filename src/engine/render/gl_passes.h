@@ -73,6 +73,9 @@ public:
     const Mat4& shadow_matrix() const { return shadow_matrix_; }  // world to map coords
     float texel() const { return texel_; }
     float world_texel() const { return world_texel_; }
+    // Whether a sphere can fall on the map at all: beyond it nothing is shadowed, and a mesh
+    // there is lit on each vertex as at the levels without shadows.
+    bool reaches(Vec3 center, float radius) const;
 
 private:
     void ensure_size(int size);
@@ -88,6 +91,7 @@ private:
     std::vector<Caster> casters_;
     GLuint fbo_ = 0, depth_texture_ = 0;
     int size_ = 0;
+    float map_radius_ = 1.0f;  // half the side of the square the map covers, in metres
     bool ready_ = false;
     Mat4 shadow_matrix_{1.0f};
     float texel_ = 0.0f, world_texel_ = 0.0f;
@@ -97,7 +101,7 @@ class MeshPass {
 public:
     MeshPass();
     // Culls and batches the frame's meshes for the camera and uploads their instances.
-    void prepare(const FrameContext& ctx, const CameraContext& cam);
+    void prepare(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows);
     void draw_opaque(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows);
     void draw_transparent(const FrameContext& ctx, const CameraContext& cam,
                           const ShadowPass& shadows);
@@ -107,6 +111,7 @@ private:
         const Material* material;
         const GpuMesh* mesh;
         bool mirrored;
+        bool by_vertex;  // lit and fogged on each vertex
         float distance;  // squared, from the camera
         uint32_t index;
     };
@@ -114,7 +119,9 @@ private:
         const Material* material;
         const GpuMesh* mesh;
         bool mirrored;
+        bool by_vertex;
         uint32_t first, count;
+        float nearest;  // squared distance of its nearest instance
     };
     struct ProgramUniforms {
         GLint view_projection, uv_transform, rows_bottom_up, color, opaque, texture;
@@ -128,14 +135,16 @@ private:
     void draw(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows,
               const std::vector<Batch>& batches);
     // Which of the programs draws a shader kind.
-    enum class Program : uint8_t { Unlit, Lit, Water };
-    static Program program_of(Shader s);
+    enum class Program : uint8_t { Unlit, Lit, Water, UnlitByVertex, LitByVertex };
+    static Program program_of(Shader s, bool by_vertex);
     void begin_program(Program program, const FrameContext& ctx, const CameraContext& cam,
                        const ShadowPass& shadows);
     const ProgramUniforms& uniforms(Program program) const;
 
-    GlProgram lit_, unlit_, water_;
-    ProgramUniforms lit_uniforms_, unlit_uniforms_, water_uniforms_;
+    const GlProgram& program(Program p) const;
+    GlProgram lit_, unlit_, water_, unlit_by_vertex_, lit_by_vertex_;
+    ProgramUniforms lit_uniforms_, unlit_uniforms_, water_uniforms_, unlit_by_vertex_uniforms_,
+        lit_by_vertex_uniforms_;
     DynamicBuffer instances_buffer_{GL_ARRAY_BUFFER};
     std::vector<InstanceData> instances_;
     std::vector<Queued> opaque_queue_, transparent_queue_;

@@ -69,7 +69,7 @@ struct GlRenderer::Passes {
                 break;
             case CameraView::Clear::None: break;
         }
-        mesh.prepare(ctx, cam);
+        mesh.prepare(ctx, cam, shadow);
         mesh.draw_opaque(ctx, cam, shadow);
         if (c.clear == CameraView::Clear::Sky) fullscreen.sky(cam);
         mesh.draw_transparent(ctx, cam, shadow);

@@ -27,6 +27,7 @@ struct RenderStats {
     uint32_t cameras = 0;
     uint32_t draw_calls = 0;
     uint32_t mesh_instances = 0;
+    uint32_t triangles = 0;  // of the meshes drawn (shadow casters not counted)
     uint32_t shadow_casters = 0;
     uint32_t particles = 0;  // after the quality budget
     uint32_t ui_instances = 0;

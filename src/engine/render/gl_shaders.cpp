@@ -8,8 +8,9 @@ uniform int u_fog_mode;  // 0 off, 1 linear, 2 exp, 3 exp squared
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // start, end, density
 uniform vec3 u_camera_position;
-vec3 apply_fog(vec3 color, vec3 world) {
-    if (u_fog_mode == 0) return color;
+// How much of a surface's own colour survives the fog at `world` (1: all).
+float fog_keep(vec3 world) {
+    if (u_fog_mode == 0) return 1.0;
     float d = distance(world, u_camera_position);
     float keep;
     if (u_fog_mode == 1) {
@@ -20,7 +21,11 @@ vec3 apply_fog(vec3 color, vec3 world) {
         float x = u_fog_params.z * d;
         keep = exp(-x * x);
     }
-    return mix(u_fog_color, color, clamp(keep, 0.0, 1.0));
+    return clamp(keep, 0.0, 1.0);
+}
+vec3 apply_fog(vec3 color, vec3 world) {
+    if (u_fog_mode == 0) return color;
+    return mix(u_fog_color, color, fog_keep(world));
 }
 )";
 
@@ -36,10 +41,22 @@ layout(location = 7) in vec4 i_color;
 uniform mat4 u_view_projection;
 uniform vec4 u_uv_transform;
 uniform bool u_rows_bottom_up;
+out vec2 v_uv;
+flat out vec4 v_color;  // the instance's tint: one value a draw
+#ifdef VERTEX_LIGHT
+// The levels without shadows light and fog each vertex, not each pixel: the sun on flat
+// faces and smooth ground looks the same, at a fraction of the cost per pixel.
+out vec3 v_light;
+out float v_fog;
+#ifdef LIT
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+#endif
+#else
 out vec3 v_world;
 out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
+#endif
 #ifdef WATER
 uniform float u_time;
 uniform vec3 u_waves;  // height, length (m), speed (m/s)
@@ -66,8 +83,20 @@ void main() {
     mat3 m = mat3(model);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float mirror = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
-    v_normal = mirror * (cofactor * a_normal);
+    vec3 normal = mirror * (cofactor * a_normal);
+#ifdef VERTEX_LIGHT
+#ifdef LIT
+    float len = length(normal);
+    vec3 n = len > 1e-6 ? normal / len : vec3(0.0, 1.0, 0.0);
+    v_light = u_ambient + u_sun_color * max(dot(n, u_to_sun), 0.0);
+#else
+    v_light = vec3(1.0);
+#endif
+    v_fog = fog_keep(world.xyz);
+#else
+    v_normal = normal;
     v_world = world.xyz;
+#endif
     vec2 uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
     v_uv = u_rows_bottom_up ? uv : vec2(uv.x, 1.0 - uv.y);  // mesh v runs up, rows down
     v_color = i_color;
@@ -76,14 +105,25 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform bool u_opaque;
+#ifdef VERTEX_LIGHT
+in vec3 v_light;
+in float v_fog;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * u_color * v_color;
+    c.rgb *= v_light;
+    if (u_fog_mode != 0) c.rgb = mix(u_fog_color, c.rgb, v_fog);
+    if (u_opaque) c.a = 1.0;
+    o_color = c;
+}
+#else
+in vec3 v_world;
+in vec3 v_normal;
 #ifdef WATER
 uniform float u_time;
 uniform vec3 u_waves;
@@ -148,6 +188,7 @@ void main() {
     if (u_opaque) c.a = 1.0;
     o_color = c;
 }
+#endif
 )";
 
 const char* const kShadowVertex = R"(
@@ -295,7 +336,7 @@ uniform vec2 u_screen;
 uniform bool u_rows_bottom_up;
 out vec2 v_local;
 out vec2 v_uv;
-out vec4 v_color;
+flat out vec4 v_color;
 flat out vec4 v_clip;
 flat out vec4 v_fill;
 void main() {
@@ -317,7 +358,7 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 v_local;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 flat in vec4 v_clip;
 flat in vec4 v_fill;
 out vec4 o_color;

@@ -129,7 +129,19 @@ void ShadowPass::render(const FrameContext& ctx, const CameraContext& main, floa
     shadow_matrix_ = to_map * light_view_projection;
     texel_ = 1.0f / static_cast<float>(size_);
     world_texel_ = 2.0f * radius / static_cast<float>(size_);
+    map_radius_ = radius;
     ready_ = true;
+}
+
+}  // namespace engine::render
+
+namespace engine::render {
+
+bool ShadowPass::reaches(Vec3 center, float radius) const {
+    if (!ready_) return false;
+    const Vec4 p = shadow_matrix_ * Vec4(center, 1.0f);
+    const float r = radius / (2.0f * map_radius_);  // world lengths to map coordinates
+    return p.x + r > 0.0f && p.x - r < 1.0f && p.y + r > 0.0f && p.y - r < 1.0f;
 }
 
 }  // namespace engine::render

@@ -59,12 +59,12 @@ void MaterialFloats::set(std::string_view name, float value) {
 
 QualitySettings quality_settings(int level) {
     static constexpr std::array<QualitySettings, 6> kLevels{{
-        {0.50f, false, 0, false, 64},
-        {0.60f, false, 0, false, 128},
-        {0.75f, false, 0, false, 256},
-        {0.85f, false, 0, false, 512},
-        {1.00f, true, 1024, false, 1024},
-        {1.00f, true, 2048, true, 2048},
+        {0.50f, false, 0, false, 64, 24.0f},
+        {0.60f, false, 0, false, 128, 32.0f},
+        {0.75f, false, 0, false, 256, 40.0f},
+        {1.00f, false, 0, false, 512, 48.0f},
+        {1.00f, true, 1024, false, 1024, 64.0f},
+        {1.00f, true, 2048, true, 2048, 96.0f},
     }};
     return kLevels[static_cast<size_t>(std::clamp(level, 0, 5))];
 }

@@ -229,6 +229,7 @@ struct QualitySettings {
     int shadow_map_size = 0;
     bool soft_shadows = false;
     uint32_t particle_budget = 0;
+    float terrain_detail = 48.0f;  // cells from the eye within which terrain is drawn in full
 };
 QualitySettings quality_settings(int level);  // level is clamped to 0..5
 

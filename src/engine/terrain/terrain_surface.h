@@ -29,6 +29,12 @@ public:
     void update(const HeightField& field, std::span<const Color> layer_colors);
 
     const std::vector<std::shared_ptr<Mesh>>& chunks() const { return chunks_; }
+    // Far chunks are drawn coarser: every 2nd, then every 4th sample, each with a skirt
+    // hanging below its edges so no gap opens against a finer neighbour. Chunk i as seen
+    // from `eye` (in the terrain's space): full detail within `full_cells` cells of it,
+    // every 2nd sample within 2.5 times that, every 4th beyond.
+    static constexpr int kCoarseLevels = 2;
+    const Mesh& drawn_chunk(size_t i, Vec3 eye, float full_cells) const;
     const render::Material& material() const { return material_; }
     // Chunks the last update rebuilt, and whether it redrew any tint texel.
     int rebuilt_chunks() const { return rebuilt_chunks_; }
@@ -37,11 +43,15 @@ public:
 private:
     void rebuild_all(const HeightField& field);
     void rebuild_chunks(const HeightField& field, const GridRect& samples);
+    // Chunk (cx, cz) built anew, or only its `touched` samples refreshed; its coarse meshes anew.
+    void build_chunk(const HeightField& field, int cx, int cz, const GridRect* touched);
     void tint(const HeightField& field, int tx0, int tz0, int tx1, int tz1);
     Color layer_color(int layer) const;
 
     MeshMaker make_;
     std::vector<std::shared_ptr<Mesh>> chunks_;
+    std::vector<std::shared_ptr<Mesh>> coarse_[kCoarseLevels];  // by chunk, as chunks_
+    float cell_size_ = 1.0f;  // metres across a cell
     int chunks_x_ = 0;  // chunks a side
     std::shared_ptr<render::Texture> tint_;
     render::Material material_;

@@ -85,6 +85,43 @@ TEST_F(CopyPool, TheNextCopyIsMadeInARemovedOnesMemoryAndIsAFreshCopy) {
     EXPECT_EQ(world.dump(), fresh.dump());
 }
 
+// An object and a component that went in play leave their memory: the next ones are made
+// there, fresh; a copy whose hooks added a component is kept without it.
+TEST_F(CopyPool, WhatGoesInPlayLeavesItsMemoryForWhatComesNextFresh) {
+    testing::World world(options_for(assets));
+    SceneObject& a = world.create("A");
+    Recorder& worn = world.add<Recorder>(a);
+    worn.label = "a label too long to be kept inside the string itself";
+    worn.health = 1;
+    world.step(2);
+    const void* object_memory = &a;
+    const void* component_memory = &worn;
+    Ref<Component> old(&worn);
+    world.remove(a);
+    world.step();
+    SceneObject& b = world.create("B");
+    Recorder& next = world.add<Recorder>(b);
+    EXPECT_EQ(static_cast<const void*>(&b), object_memory);
+    EXPECT_EQ(static_cast<const void*>(&next), component_memory);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(next.label, "r");
+    EXPECT_EQ(next.health, 10);
+    EXPECT_EQ(next.frames, 0);
+    EXPECT_EQ(b.name(), "B");
+    EXPECT_EQ(b.components().size(), 1u);
+
+    Ref<SceneObject> tpl = world.load_template("fx/Flame");
+    Ref<SceneObject> first = world.instantiate(tpl);
+    const SceneObject* copy_memory = first.get();
+    world.add<Pointer>(*first);
+    world.remove(*first);
+    world.step();
+    Ref<SceneObject> again = world.instantiate(tpl);
+    EXPECT_EQ(again.get(), copy_memory);
+    EXPECT_EQ(again->get_component<Pointer>(), nullptr);
+    EXPECT_EQ(again->components().size(), tpl->components().size());
+}
+
 struct Change {
     const char* name;
     std::function<void(testing::World&, SceneObject& copy)> on_copy;  // in its first life

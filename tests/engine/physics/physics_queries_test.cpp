@@ -30,6 +30,31 @@ struct Corridor {
     ColliderId b = world.create_static_collider(box(Vec3(2.0f), 3), {0, 1, 15}, Quat(1, 0, 0, 0));
 };
 
+// Colliders made after others of the same kind went (their shapes serve again) are hit
+// where their own sizes say, whatever went before.
+TEST(PhysicsQueries, CollidersMadeAfterRemovedOnesAreHitAtTheirOwnSizes) {
+    PhysicsWorld3D world;
+    for (int round = 0; round < 3; ++round) {
+        const ColliderId small = world.create_static_collider(box(Vec3(2.0f), 1), {0, 0, 5}, Quat(1, 0, 0, 0));
+        const ColliderId large = world.create_static_collider(box(Vec3(6.0f), 1), {0, 0, 20}, Quat(1, 0, 0, 0));
+        const auto hit_small = world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+        ASSERT_TRUE(hit_small);
+        EXPECT_NEAR(hit_small->distance, 4.0f, 0.05f) << round;
+        world.remove_collider(small);
+        const auto hit_large = world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+        ASSERT_TRUE(hit_large);
+        EXPECT_NEAR(hit_large->distance, 17.0f, 0.05f) << round;
+        world.remove_collider(large);
+        EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f));
+        // The next round makes them the other way about first: sizes must not swap.
+        const ColliderId swapped = world.create_static_collider(box(Vec3(6.0f), 1), {0, 0, 5}, Quat(1, 0, 0, 0));
+        const auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 2.0f, 0.05f) << round;
+        world.remove_collider(swapped);
+    }
+}
+
 TEST(PhysicsQueries, RaycastFindsTheNearestColliderItMaySee) {
     struct Case {
         const char* name;

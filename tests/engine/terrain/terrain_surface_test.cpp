@@ -2,6 +2,7 @@
 // touched, and a tint mixed from the texture layers' weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/terrain/terrain_surface.h"
@@ -43,6 +44,32 @@ TEST(TerrainSurface, ChunksCoverTheFieldAndCarryItsHeights) {
     // The slope beside the peak faces away from it.
     EXPECT_GT(centre.normals[16 * 33 + 17].x, 0.1f);
     EXPECT_LT(centre.normals[16 * 33 + 15].x, -0.1f);
+}
+
+// Far chunks are drawn from fewer samples, with a skirt below their edges, and follow edits.
+TEST(TerrainSurface, AFarChunkIsDrawnCoarserWithNoGapAgainstAFinerNeighbour) {
+    Surface s;
+    for (int z = 0; z < 97; ++z)  // ridges along the seam of chunks 3 and 4 (x = 32)
+        for (int x = 0; x < 97; ++x) s.field.set_heights(x, z, SampleBlock(1, 1, 1, z % 2 ? 0.1f : 0.9f));
+    s.surface.update(s.field, {});
+    const Vec3 at_chunk_3(16, 5, 48);
+    const Mesh& near = s.surface.drawn_chunk(3, at_chunk_3, 16);
+    EXPECT_EQ(&near, s.surface.chunks()[3].get());
+    const Mesh& middle = s.surface.drawn_chunk(4, at_chunk_3 - Vec3(10, 0, 0), 16);  // 26 cells off
+    const Mesh& far = s.surface.drawn_chunk(4, at_chunk_3 - Vec3(40, 0, 0), 16);     // 56 cells off
+    EXPECT_LT(middle.triangles.size(), near.triangles.size() / 2);
+    EXPECT_LT(far.triangles.size(), middle.triangles.size() / 2);
+    // Along the seam the finer chunk's edge dips between the coarse samples, below the
+    // coarse edge; the coarse chunk's skirt reaches below all of it.
+    float lowest = 1e9f;
+    for (const Vec3& v : far.vertices)
+        if (v.x == 32.0f) lowest = std::min(lowest, v.y);
+    for (const Vec3& v : near.vertices)
+        if (v.x == 32.0f) EXPECT_GT(v.y, lowest);
+    const uint32_t seen = far.version;
+    s.field.set_heights(40, 40, SampleBlock(1, 1, 1, 1.0f));
+    s.surface.update(s.field, {});
+    EXPECT_NE(far.version, seen);
 }
 
 TEST(TerrainSurface, AnEditRebuildsOnlyTheChunksItsSamplesAndTheirNormalsReach) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/matrix.hpp>
+
 #include "engine/render/scene/rendering.h"
 #include "engine/terrain/terrain_component.h"
 
@@ -93,12 +95,23 @@ void collect_meshes(const Scratch& s, RenderFrame& frame) {
 void collect_terrains(const World& world, const Scratch& s, RenderFrame& frame) {
     RenderAssets* assets = world.service<RenderAssets>();
     const TerrainSurface::MeshMaker make = [assets] { return assets ? assets->create_mesh() : std::make_shared<Mesh>(); };
+    // Far chunks drawn coarser, by their distance from the main camera (the first screen
+    // camera that draws the world).
+    Vec3 eye(0.0f);
+    bool seen = false;
+    for (const CameraView& c : frame.cameras)
+        if (!seen && c.target.id == 0 && (c.clear == CameraView::Clear::Color || c.clear == CameraView::Clear::Sky)) {
+            eye = Vec3(glm::inverse(c.view)[3]);
+            seen = true;
+        }
+    const float detail = seen ? quality_settings(frame.quality).terrain_detail : 1e9f;
     for (const Terrain* t : s.terrains) {
         const TerrainSurface& surface = t->surface(make);
         const Mat4 model = t->terrain_data().local_to_world();
-        for (const auto& chunk : surface.chunks()) {
+        const Vec3 local_eye = Vec3(glm::inverse(model) * Vec4(eye, 1.0f));
+        for (size_t i = 0; i < surface.chunks().size(); ++i) {
             MeshDraw d;
-            d.mesh = chunk.get();
+            d.mesh = &surface.drawn_chunk(i, local_eye, detail);
             d.material = &surface.material();
             d.model = model;
             d.layer = layer_of(*t);

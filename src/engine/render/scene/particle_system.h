@@ -13,6 +13,7 @@
 // when it is created.
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "engine/component.h"
@@ -136,6 +137,8 @@ public:
     void on_disable();
 
     static void describe(Describe<ParticleSystem>& d);
+    // A pooled copy rebuilt in this one's memory keeps the room of these.
+    auto reused_buffers() { return std::tie(pool_); }
 
 private:
     void ensure_pool();

@@ -67,6 +67,12 @@ public:
     // Template copies: a changed mesh is copied for the copy, like materials.
     void copy_from(const MeshRef& other);
 
+    // A reused copy's field: this value, in `old`'s name buffer.
+    void take_room(MeshRef& old) {
+        old.name_ = name_;
+        name_.swap(old.name_);
+    }
+
 private:
     std::string name_;
     mutable std::shared_ptr<const Mesh> mesh_;
@@ -106,6 +112,12 @@ public:
     // Template copies: the copy shares the shared material and gets its own copy of
     // the instance (so a copy looks like its source and changes apart from it).
     void copy_from(const MaterialRef& other);
+
+    // A reused copy's field: this value, in `old`'s name buffer.
+    void take_room(MaterialRef& old) {
+        old.name_ = name_;
+        name_.swap(old.name_);
+    }
 
 private:
     std::string name_;
