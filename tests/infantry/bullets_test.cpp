@@ -46,6 +46,8 @@ TEST_F(Bullets, ABuildingIsDentedWhereHitIfItCanBeAndTheBulletLeavesDustEitherWa
         EXPECT_EQ(b.get(), nullptr);
         EXPECT_EQ(dust(), before + 1);
         if (deformer) EXPECT_NE(deformer->displacedVertices, deformer->originalVertices);
+        world.step_seconds(1.5f);  // the dust goes by itself
+        EXPECT_EQ(dust(), before);
         world.remove(wall);
         world.step();
     }
