@@ -451,7 +451,8 @@ class StageBuilder:
             self.d.fail("expected whole seconds, at least 1", "countdown")
         hud = self.objects[0]["overrides"].setdefault("HUD", {}).setdefault("children", [])
         hud.append({"name": "Countdown", "components": [
-            {"type": "RectTransform", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "anchored_position": [0, -34],
+            # Under the elapsed clock ("StatusTimer"), anchored as it is.
+            {"type": "RectTransform", "anchor_min": [1, 1], "anchor_max": [1, 1], "anchored_position": [-641, -84],
              "size_delta": [160, 46]},
             {"type": "Text", "text": str(seconds), "font_size": 30, "alignment": 4},
             {"type": "TimerDownCounter", "MinCount": 0, "MaxCount": seconds, "StartRedNumber": 10}]})

@@ -223,6 +223,9 @@ def templates():
 
 
 # ---------------------------------------------------------------- texture recipes
+PANEL_FILL, PANEL_FRAME = [0.13, 0.17, 0.11, 0.94], [0.55, 0.62, 0.42, 1]
+
+
 def textures():
     def rr(color, border_color, radius=0.3, border=0.06):
         return {"shape": "rect", "rect": [0.02, 0.04, 0.96, 0.92], "corner_radius": radius, "color": color,
@@ -235,8 +238,12 @@ def textures():
                                                                    shine]},
         "ui_segment": {"width": 16, "height": 32, "layers": [
             {"shape": "rect", "rect": [0.05, 0.05, 0.9, 0.9], "corner_radius": 0.25, "color": [1, 1, 1, 1]}]},
-        "ui_panel": {"width": 128, "height": 128, "layers": [
-            rr([0.13, 0.17, 0.11, 0.94], [0.55, 0.62, 0.42, 1], 0.08, 0.025)]},
+        # Panels are stretched to their rects: drawn near the size they are shown at, so the
+        # frame stays a thin line at the sides as on the top (one for boxes, one for the long rows).
+        "ui_panel": {"width": 512, "height": 256, "layers": [
+            {**rr(PANEL_FILL, PANEL_FRAME, 0.06, 0.014), "rect": [0.005, 0.01, 0.99, 0.98]}]},
+        "ui_panel_row": {"width": 1024, "height": 72, "layers": [
+            {**rr(PANEL_FILL, PANEL_FRAME, 0.16, 0.045), "rect": [0.002, 0.03, 0.996, 0.94]}]},
         "ui_background": {"width": 256, "height": 144, "filter": "bilinear", "layers": [
             {"shape": "gradient", "from": [0.17, 0.22, 0.14, 1], "to": [0.06, 0.08, 0.05, 1], "direction": "vertical"},
             {"shape": "noise", "seed": 7, "scale": 24, "color": [0, 0, 0, 0], "color2": [1, 1, 1, 0.05]}]},
@@ -407,7 +414,7 @@ def buyer(**fields):
 
 def weapon_row(index, field, name, bars, offers):
     p = f"Canvas/EquipmentPanel/Row_{field}"
-    children = [text("Name", name, (540, 0), (160, 40), 24, TEXT, RIGHT),
+    children = [text("Name", name, (528, 0), (160, 40), 24, TEXT, RIGHT),
                 text(f"{field}Count", "0", (420, 0), (90, 40), 30, ACCENT)]
     for column, bar in bars.items():
         children.append(instance("upgrade_bar", bar, {
@@ -425,7 +432,7 @@ def weapon_row(index, field, name, bars, offers):
                         [call(f"{p}/Offers/BuyStock", "Buy", component="BuyByCoin")], size=(240, 36), font=SMALL,
                         color=BUTTON_HOT, components=[buyer(total=f"{p}/{field}Count")]))
     children.append(obj("Offers", [rect((-480, 0), (250, 88))], group))
-    return image(f"Row_{field}", "ui_panel", [1, 1, 1, 1], (0, 235 - index * 92), (1250, 88), children,
+    return image(f"Row_{field}", "ui_panel_row", [1, 1, 1, 1], (0, 235 - index * 92), (1250, 88), children,
                  raycast_target=False)
 
 

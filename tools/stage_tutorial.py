@@ -20,6 +20,9 @@ HUD_TEXT, TITLE, CONTINUE = 26, 40, 34
 RIGHT, CENTER = 5, 4
 TYPE_SOUND = "type_key"
 ROOT = "Tutorial"
+# Over the head-up display and the results (10), under the pause menu (20): a player who
+# pauses while the welcome shows reaches the menu's buttons.
+HELP_ORDER = 15
 PAUSE = {"target": f"{stage_hud.FRAME}/StageManager", "component": "PauseManager", "op": "Pause"}
 
 # The steps: highlights (name, centre, size) and texts (name, text, centre, box, size, colour).
@@ -27,7 +30,7 @@ STEPS = [
     {"marks": [("Help__Tedad_doshman", [360, 328], [180, 56])],
      "texts": [("Help_titr_Text_Demo_2", "آموزش: هدف‌ها", [0, 170], [700, 60], TITLE, ACCENT),
                ("Text_Help__Tedad_doshman", "این عدد شمار هدف‌های باقی‌مانده است؛ همه را نابود کنید تا پیروز شوید.",
-                [160, 250], [900, 50], HUD_TEXT, TEXT)]},
+                [30, 250], [900, 50], HUD_TEXT, TEXT)]},  # ends left of the pause button
     {"marks": [("Help_Selahha_Demo", [495, -150], [250, 380])],
      "texts": [("Help_titr_Text_Demo_3", "آموزش: سلاح‌ها", [0, 250], [700, 60], TITLE, ACCENT),
                ("Text_Help_Selahha_Demo", "با این دکمه‌ها سلاح را برگزینید و شلیک کنید.", [-60, 180], [800, 46],
@@ -44,9 +47,9 @@ STEPS = [
     {"marks": [("Help_Pause_doshman", [560, 265], [150, 62]), ("Help_Rahnama_Demo", [0, -260], [200, 200])],
      "texts": [("Help_titr_Text_Demo_5", "آموزش: توقف و رادار", [0, 170], [700, 60], TITLE, ACCENT),
                ("Text_Help_Pause_doshman", "با دکمه توقف بازی را نگه دارید.", [250, 200], [600, 46], HUD_TEXT, TEXT),
-               ("Text_Help_Rahnama_Demo", "رادار جای دشمنان را در گرداگرد شما نشان می‌دهد.", [0, -130], [760, 46],
+               ("Text_Help_Rahnama_Demo", "رادار جای دشمنان را در گرداگرد شما نشان می‌دهد.", [0, -130], [700, 46],
                 HUD_TEXT, TEXT),
-               ("Text_click_Mojadad", "برای آغاز نبرد دکمه ادامه را بزنید.", [0, 10], [700, 46], HUD_TEXT, ACCENT)]},
+               ("Text_click_Mojadad", "برای آغاز نبرد دکمه «شروع نبرد» را بزنید.", [0, 10], [700, 46], HUD_TEXT, ACCENT)]},
 ]
 CONTINUE_AT = [0, -40]
 
@@ -101,14 +104,14 @@ def tutorial():
         clicks = _hide(step, n) + ([_shade(False), PAUSE] if last else _show(STEPS[n]) + [_continue(n + 1)])
         children.append(_typed(f"Text_edame{n}", "شروع نبرد" if last else "ادامه", CONTINUE_AT, [260, 60], CONTINUE,
                                ACCENT, [{"type": "Button", "on_click": clicks}]))
-    help_canvas = {"name": ROOT, "layer": "UI", "components": [{"type": "Canvas", "sort_order": 40},
+    help_canvas = {"name": ROOT, "layer": "UI", "components": [{"type": "Canvas", "sort_order": HELP_ORDER},
                                                                {"type": "coments_level_demo"}],
                    "children": children}
 
     start = [PAUSE, {"target": "TutorialStarter/TutorialWelcome", "op": "SetActive", "arg": False}, _shade(True)]
     start += _show(STEPS[0]) + [_continue(1)]
     welcome = {"name": "TutorialWelcome", "active": False, "layer": "UI",
-               "components": [{"type": "Canvas", "sort_order": 45},
+               "components": [{"type": "Canvas", "sort_order": HELP_ORDER + 1},
                               {"type": "EnableWithDelay", "child": "TutorialStarter/TutorialWelcome/Btn_StartTutorial",
                                "delay": 1}],
                "children": [

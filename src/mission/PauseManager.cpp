@@ -65,6 +65,11 @@ void PauseManager::resume_game() {
     controls_.set_radar(RadarShowOnScreen);
     set_image_enabled(slider_.get(), AmarShowOnScreen);
     set_image_enabled(panel_.get(), AmarShowOnScreen);
+    // The panel's figures come and go with it, or a hidden panel would leave them on screen.
+    if (engine::SceneObject* panel = panel_.get()) {
+        for (engine::SceneObject* figure : panel->transform().children())
+            if (auto* t = figure->get_component<platform::RtlText>()) t->set_enabled(AmarShowOnScreen);
+    }
     set_time_scale(1);
 }
 
@@ -86,7 +91,9 @@ void PauseManager::MainPause_In_Amoozeshi() {
 }
 
 // Lets the game run behind the menu, or stops it again; closing the menu always runs it.
-void PauseManager::Pause() { set_time_scale(world().time().scale() == 0 ? 1.0f : 0.0f); }
+// Only the clock: the shared pause flag stays with the menu, so the tutorial's pause keeps
+// the joystick and the health bars on screen under the help that points at them.
+void PauseManager::Pause() { world().time().set_scale(world().time().scale() == 0 ? 1.0f : 0.0f); }
 
 void PauseManager::RadarEnable() {
     RadarShowOnScreen = !RadarShowOnScreen;

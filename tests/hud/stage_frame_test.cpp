@@ -65,5 +65,25 @@ TEST_F(StageFrame, ButtonsOfLaunchersTheStageLacksStayLocked) {
     }
 }
 
+// A stage on the clock shows its countdown under the elapsed time, not over it, on a
+// phone's wide screen as on the usual one.
+class StageFrameCountdown : public HudTest {};
+
+TEST_F(StageFrameCountdown, SitsUnderTheElapsedClockOnEveryScreenWidth) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        SCOPED_TRACE(w);
+        world.service<engine::Input>()->set_screen_size(w, h);
+        world.load_scene_now("stage14");
+        world.step();
+        const engine::Rect clock = world.object("StatusTimer").get_component<engine::RectTransform>()->world_rect();
+        const engine::Rect count = world.object("Countdown").get_component<engine::RectTransform>()->world_rect();
+        const engine::Rect both = engine::intersect(clock, count);
+        EXPECT_TRUE(both.width <= 0 || both.height <= 0) << "over the clock";
+        EXPECT_GT(count.center().x, clock.x);
+        EXPECT_LT(count.center().x, clock.x_max());
+        EXPECT_GT(count.y, clock.y);
+    }
+}
+
 }  // namespace
 }  // namespace hud::test

@@ -58,6 +58,43 @@ TEST_F(Tutorial, FourTypedStepsInThePauseThenPlayGoesOn) {
     EXPECT_GE(audio_out().events(engine::AudioEventKind::Play, "type_key").size(), 18u) << "each of the 17 texts and the welcome typed with sound";
 }
 
+TEST_F(Tutorial, NoHelpTextRunsOverAButtonOfTheHeadUpDisplay) {
+    const char* buttons[] = {"Btn_Pause", "Btn_Zoom", "Btn_Gun", "Btn_Rocket", "Btn_Kheibar", "Btn_Khordad", "Btn_Scud",
+                             "Btn_Drone"};
+    for (std::string_view name : coments_level_demo::kTexts) {
+        const engine::Rect help = in_help(std::string(name)).get_component<engine::RectTransform>()->world_rect();
+        for (const char* button : buttons) {
+            const engine::Rect b = world.object(button).get_component<engine::RectTransform>()->world_rect();
+            const engine::Rect both = engine::intersect(help, b);
+            EXPECT_TRUE(both.width <= 0 || both.height <= 0) << name << " over " << button;
+        }
+    }
+}
+
+TEST_F(Tutorial, ThePauseMenuOpenedOverTheWelcomeTakesItsClicks) {
+    world.step_seconds(2.2f);
+    ASSERT_NE(world.find("Btn_StartTutorial"), nullptr);
+    tap(world.object("Btn_Pause"));
+    EXPECT_EQ(world.time().scale(), 0);
+    tap(world.object("Btn_Continue"));  // where the welcome panel lies too
+    EXPECT_EQ(world.time().scale(), 1) << "the menu's continue button, not the welcome under it";
+    EXPECT_FALSE(world.object("Canvas_Pause").get_component<engine::Canvas>()->enabled());
+}
+
+TEST_F(Tutorial, TheJoystickStaysDrawnUnderTheStepThatPointsAtIt) {
+    world.step_seconds(2.2f);
+    tap(world.object("Btn_StartTutorial"));
+    tap(in_help("Text_edame1"));
+    tap(in_help("Text_edame2"));  // the aiming step
+    ASSERT_TRUE(image_shown("Help_JoyStick_Demo"));
+    world.step();
+    const engine::Rect mark = in_help("Help_JoyStick_Demo").get_component<engine::RectTransform>()->world_rect();
+    int inside = 0;
+    for (const engine::GuiDrawCommand& c : drawn())
+        inside += c.kind == engine::GuiDrawCommand::Kind::Texture && mark.contains(c.rect.center());
+    EXPECT_EQ(inside, 2) << "the joystick's base and knob under the highlight";
+}
+
 TEST_F(Tutorial, IgnoredItLeavesTheStagePlaying) {
     world.step_seconds(5);
     EXPECT_EQ(world.time().scale(), 1);

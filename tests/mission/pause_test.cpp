@@ -157,6 +157,26 @@ TEST_F(PauseMenu, TheSoundRadarAndStatisticsOptionsShowTheirStateAndDecideTheRes
     EXPECT_TRUE(radar->enabled());
 }
 
+TEST_F(PauseMenu, TheStatisticsPanelShowsTheTargetsDestroyedAndHidesThemWithIt) {
+    auto figure = [&](const char* name) { return world.object(name).get_component<platform::RtlText>(); };
+    EXPECT_FALSE(figure("ScoreOK")->enabled()) << "hidden with the panel at start";
+    world.object("Target0").get_component<damage::EnemyHealth>()->TakeDamageByExplosionWave(100000);
+    world.step(2);
+    press("Btn_Pause");
+    press("Btn_Amar");
+    press("Btn_Continue");
+    world.step();
+    EXPECT_TRUE(image_on("Panel_Amar"));
+    for (const char* name : {"AmarTitle", "AmarDestroyedLabel", "ScoreOK"}) EXPECT_TRUE(figure(name)->enabled()) << name;
+    EXPECT_EQ(figure("ScoreOK")->text(), "1");
+
+    press("Btn_Pause");
+    press("Btn_Amar");
+    press("Btn_Continue");
+    EXPECT_FALSE(image_on("Panel_Amar"));
+    for (const char* name : {"AmarTitle", "AmarDestroyedLabel", "ScoreOK"}) EXPECT_FALSE(figure(name)->enabled()) << name;
+}
+
 TEST_F(PauseMenu, MuteTwiceSilencesTheWeaponCarrierThenBringsItBack) {
     engine::SceneObject& shooter = world.create("ShooterTankPowerFire");
     auto& source = world.add<engine::AudioSource>(shooter);

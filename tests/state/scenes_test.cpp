@@ -59,6 +59,51 @@ TEST_F(StateScenes, TheWidgetsDrawFromRecipesThatExist) {
     }
 }
 
+// A framed panel texture is stretched over its rect: its frame line must stay thin on every
+// side, not smear into a wide band at the ends of a long row or the sides of a box.
+TEST(StateSceneFiles, StretchedPanelFramesStayThinOnEverySide) {
+    const fs::path assets = SEPAR_ASSET_DIR;
+    constexpr double kWidestFrame = 8;  // canvas units
+    int panels = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "textures") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json j = nlohmann::json::parse(in);
+        std::vector<const nlohmann::json*> todo{&j};
+        while (!todo.empty()) {
+            const nlohmann::json* node = todo.back();
+            todo.pop_back();
+            if (node->is_structured())
+                for (const auto& child : *node) todo.push_back(&child);
+            if (!node->is_object() || !node->contains("components") || !(*node)["components"].is_array()) continue;
+            const nlohmann::json *rect = nullptr, *image = nullptr;
+            for (const auto& c : (*node)["components"]) {
+                if (c.value("type", "") == "RectTransform") rect = &c;
+                if (c.value("type", "") == "Image" && c.contains("sprite") && c["sprite"].is_string()) image = &c;
+            }
+            if (!rect || !image || !rect->contains("size_delta")) continue;
+            if (rect->value("anchor_min", nlohmann::json::array({0.5, 0.5})) !=
+                rect->value("anchor_max", nlohmann::json::array({0.5, 0.5})))
+                continue;  // stretched with its parent: no fixed size here
+            std::ifstream rin(assets / "textures" / ((*image)["sprite"].get<std::string>() + ".json"));
+            if (!rin) continue;
+            const nlohmann::json recipe = nlohmann::json::parse(rin);
+            const double tw = recipe["width"], th = recipe["height"];
+            const double w = (*rect)["size_delta"][0], h = (*rect)["size_delta"][1];
+            for (const auto& layer : recipe["layers"]) {
+                if (layer.value("shape", "") != "rect" || !layer.contains("border")) continue;
+                const double texels = layer["border"].get<double>() * std::min(tw, th);
+                ++panels;
+                EXPECT_LE(texels * w / tw, kWidestFrame)
+                    << entry.path().filename() << " " << node->value("name", "") << ": side frame";
+                EXPECT_LE(texels * h / th, kWidestFrame)
+                    << entry.path().filename() << " " << node->value("name", "") << ": top frame";
+            }
+        }
+    }
+    EXPECT_GT(panels, 20);
+}
+
 TEST_F(StateScenes, StartUpGoesThroughTheSplashToTheMainMenu) {
     world.load_scene_now("Startup");
     world.step(3);
