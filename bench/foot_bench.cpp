@@ -2,7 +2,9 @@
 // (the world's frame) with N soldiers, half of them engaged (in sight and range of the
 // player's eyes: chasing, shooting bursts, their bullets flying) and half standing watch out
 // of range (a sight check every 0.75 s). Rows at 25 (stage 8's count) and 250: the cost per
-// soldier should stay flat.
+// soldier should stay flat. A second pair of rows keeps the engaged soldiers where they stand
+// (turning and shooting, never closing in), to tell the cost of their crowding round the
+// player from that of their bullets; `bullets` counts those in flight at the end.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -43,7 +45,7 @@ engine::SceneObject& box(engine::World& w, engine::Vec3 at, engine::Vec3 size, i
 
 // The player's eyes at the origin; engaged soldiers on a ring 10 to 14 units out, watchers
 // on a ring 400 units out (their ranges, 30 to 150, never reach); a wall behind each pair.
-std::unique_ptr<engine::World> build(int soldiers) {
+std::unique_ptr<engine::World> build(int soldiers, bool close_in) {
     engine::register_engine_components();
     game::register_all();
     engine::WorldOptions o;
@@ -62,6 +64,7 @@ std::unique_ptr<engine::World> build(int soldiers) {
         const engine::Vec3 at{std::sin(angle) * r, 1.05f, std::cos(angle) * r};
         engine::Ref<engine::SceneObject> s = w->instantiate(tpl);
         s->transform().set_position(at);
+        if (!close_in) s->get_component<infantry::AI>()->dontComeCloserRange = 1000;
         if (i % 2 == 1) box(*w, at * 1.02f + engine::Vec3(0, 0.45f, 0), {4, 3, 0.5f}, 10);
     }
     return w;
@@ -69,7 +72,7 @@ std::unique_ptr<engine::World> build(int soldiers) {
 
 void soldiers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::unique_ptr<engine::World> w = build(n);
+    std::unique_ptr<engine::World> w = build(n, state.range(1) != 0);
     for (int i = 0; i < kWarmFrames; ++i) w->frame(kFrameTime);
     double total = 0;
     for (auto _ : state) {
@@ -82,13 +85,17 @@ void soldiers(benchmark::State& state) {
     w->find_components(brains);
     int engaged = 0;
     for (const infantry::AI* ai : brains) engaged += ai->pursueTarget;
+    int bullets = 0;  // in flight at the end
+    for (const engine::SceneObject* o : w->roots()) bullets += o->name() == "SoldierBullet(Clone)";
+    state.counters["bullets"] = bullets;
     state.counters["soldiers"] = n;
+    state.counters["closing"] = static_cast<double>(state.range(1));
     state.counters["engaged"] = engaged;
     state.counters["frame_ms"] = total / frames;
     state.counters["us_per_soldier"] = total / frames / n * 1e3;
 }
 
-BENCHMARK(soldiers)->Arg(25)->Arg(250)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(soldiers)->ArgsProduct({{25, 250}, {1, 0}})->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

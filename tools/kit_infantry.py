@@ -83,6 +83,7 @@ def rig():
     the gun model. The input component lives here too. The stage names the player's body."""
     return {"name": "FootRig",
             "components": [{"type": "CameraKick", "dampOriginY": 0.7},
+                           {"type": "Animation", "clips": ["camera_kick"], "play_automatically": False},
                            {"type": "InputControl"}],
             "children": [{"name": "Camera", "tag": "MainCamera",
                           "components": [{"type": "Camera", "field_of_view": 60, "near_clip": 0.05,

@@ -199,6 +199,8 @@ engine::Routine AI::Shoot() {
     SetSpeed(0);
     const float delay = std::max(delayShootTime, 0.0f);
     co_await engine::wait_seconds(delay);
+    // A target gone during the delay skips the rest of the turn: no shot at nothing.
+    if (!target) co_return;
     world().send_message(object(), "Fire", {}, true);
     const float pause = std::max(shoot_length() - delay, 0.0f) +
                         world().random().range(shotDuration, shotDuration + 0.75f);

@@ -46,6 +46,8 @@ TEST_F(Bullets, ABuildingIsDentedWhereHitIfItCanBeAndTheBulletLeavesDustEitherWa
         EXPECT_EQ(b.get(), nullptr);
         EXPECT_EQ(dust(), before + 1);
         if (deformer) EXPECT_NE(deformer->displacedVertices, deformer->originalVertices);
+        world.step_seconds(1.5f);  // the dust goes by itself
+        EXPECT_EQ(dust(), before);
         world.remove(wall);
         world.step();
     }
@@ -88,9 +90,15 @@ TEST_F(Bullets, ThePlayersGunKeepsItsRateEmptiesItsMagazineAndReloadsFromTheRese
     gun.bulletPrefab = world.load_template("projectiles/FootBullet");
     gun.bulletsPerClip = gun.bulletsLeft = 5;
     gun.ammo = 7;
+    auto& rig_clips = world.add<engine::Animation>(*world.find("Rig"));
+    rig_clips.clips = {"camera_kick"};
+    rig_clips.play_automatically = false;
+    auto* kick = world.find("Rig")->get_component<CameraKick>();
     engine::Input& keys = *world.service<engine::Input>();
     keys.press_key("f");
-    world.step_seconds(0.25f);  // 0.1 s apart: the shots at 0, 0.1 and 0.2
+    world.step(3);
+    EXPECT_LT(kick->CameraPitchAmt, 0);  // each shot kicks the view up
+    world.step_seconds(0.2f);  // 0.1 s apart: the shots at 0, 0.1 and 0.2
     EXPECT_EQ(gun.bulletsLeft, 2);
     world.step_seconds(1);
     EXPECT_EQ(gun.bulletsLeft, 0);  // empty: no reload of its own

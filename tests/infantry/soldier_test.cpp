@@ -165,6 +165,24 @@ TEST_F(Soldiers, NoTargetOrARemovedOneIsNeverSeenAndAPatrolWithoutDestinationIdl
     EXPECT_TRUE(ai.get_component<engine::Animation>()->is_playing("idle"));
 }
 
+// The target removed while the soldier attacks and shoots: the turn under way fires no more,
+// the attack ends at its next pass, and the soldier goes back to watching at walk speed.
+TEST_F(Soldiers, ATargetGoneMidAttackEndsTheAttackWithoutAnotherShot) {
+    AI& ai = soldier(4);
+    world.step();
+    ai.attackRange = 30;  // not the random one
+    world.step();
+    ai.attackRange = 30;
+    ai.delayShootTime = 1;
+    world.step_seconds(1.2f);  // it looks first at 0.75 s: the turn is under way, its shot not yet fired
+    ASSERT_TRUE(ai.pursueTarget);
+    world.remove(*eyes);
+    world.step_seconds(3);
+    EXPECT_EQ(ai.get_component<FireCounter>()->shots, 0);
+    EXPECT_FLOAT_EQ(ai.speedAmt, ai.walkSpeed);
+    EXPECT_TRUE(ai.get_component<engine::Animation>()->is_playing("idle"));
+}
+
 TEST_F(Soldiers, LosingSightItSearchesTheLastSeenPointThenWaitsThere) {
     AI& ai = soldier(12);
     world.step();

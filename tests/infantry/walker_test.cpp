@@ -1,6 +1,8 @@
 // The player on foot: the kit's walker and hit points, the camera rig and the level pieces.
 #include "foot_fixture.h"
 
+#include <cmath>
+
 #include "infantry/level_pieces.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -73,6 +75,21 @@ TEST_F(OnFoot, TheCameraSnapsToThePlayerRightAfterARecenterAndSmoothsOtherwise) 
     body->transform().set_position({10, 1, 0});
     world.step();
     EXPECT_NEAR(world.find("Rig")->transform().position().x, 10, 0.05f);
+}
+
+// A smoothing time of nothing or less follows at once (it counts as 0.0001 s) instead of
+// throwing the camera off to nowhere.
+TEST_F(OnFoot, ASmoothingTimeOfNothingOrLessKeepsTheCameraOnThePlayer) {
+    world.step_seconds(2);
+    for (const float s : {0.0f, -1.0f}) {
+        SCOPED_TRACE(s);
+        kick->camSmoothSpeed = kick->lerpSpeedAmt = s;
+        body->transform().set_position(body->transform().position() + engine::Vec3(3, 0, 0));
+        world.step(2);
+        const engine::Vec3 rig = world.find("Rig")->transform().position();
+        EXPECT_NEAR(rig.x, body->transform().position().x, 0.05f);
+        EXPECT_TRUE(std::isfinite(rig.y));
+    }
 }
 
 TEST_F(OnFoot, LifeIsTakenFromTheStageAndKeptInStepBothWays) {
@@ -148,6 +165,34 @@ TEST_F(OnFoot, TheElevatorCarriesThePlayerAndItsCrushVolumeKillsOnce) {
     body->transform().set_position(crush.transform().position());
     world.step(3);
     EXPECT_EQ(audio().events(engine::AudioEventKind::PlayAtPoint, "squish").size(), 1u);
+}
+
+// As in the stage: the crush volume is a trigger under the lift's kinematic car; the player
+// it meets is a collider tagged "Player" on a child of the kit player's object.
+TEST_F(OnFoot, TheCrushVolumeFindsTheKitPlayerAboveTheColliderItMeets) {
+    engine::SceneObject& kit = world.create("Body");
+    kit.transform().set_position({10, 1, 0});
+    auto& hp = world.add<platform::PlayerHitPoints>(kit);
+    engine::SceneObject& hitbox = world.create("Hitbox", &kit);
+    hitbox.set_tag("Player");
+    hitbox.set_layer(11);
+    world.add<engine::BoxCollider>(hitbox).size = {0.8f, 2, 0.8f};
+    engine::SceneObject& bottom = world.create("Bottom");
+    bottom.transform().set_position({10, 0.05f, 0});
+    engine::SceneObject& car = box("Car", {10, 6, 0}, {3, 0.5f, 3});
+    world.add<engine::Rigidbody>(car).is_kinematic = true;
+    auto& lift = world.add<MovingElevator>(car);
+    lift.pointB = bottom.ref();
+    lift.speed = 0.05f;
+    engine::SceneObject& crush = world.create("Crush", &car);
+    crush.transform().set_local_position({0, -1.1f, 0});
+    auto& volume = world.add<engine::BoxCollider>(crush);
+    volume.size = {2.8f, 1.2f, 2.8f};
+    volume.is_trigger = true;
+    world.add<ElevatorCrushCollider>(crush);
+    world.step_seconds(3);
+    EXPECT_TRUE(hp.dead());
+    EXPECT_FALSE(body->get_component<platform::PlayerHitPoints>()->dead());
 }
 
 TEST_F(OnFoot, ElevatorsAndPlatformsTravelAtSixtyTimesTheirSpeed) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math.h"
 #include "engine/physics/components/rigidbody.h"
@@ -74,7 +75,17 @@ bool PlayerWeapon::fire_once() {
     fire_bullet(world(), bulletPrefab, view.position() + view.forward() * kMuzzleDistance, dir, bulletSpeed, damage,
                 &object());
     if (!fireSound.empty()) engine::audio(world()).play_clip_at_point(fireSound.resolve(world()), view.position(), 0.4f);
+    kick(view);
     return true;
+}
+
+// The rig above the camera kicks: its clip starts again with every shot.
+void PlayerWeapon::kick(const engine::Transform& view) {
+    engine::SceneObject* rig = view.parent();
+    auto* anim = rig && !kickClip.empty() ? rig->get_component<engine::Animation>() : nullptr;
+    if (!anim) return;
+    anim->rewind(kickClip);
+    anim->play(kickClip);
 }
 
 void PlayerWeapon::Reload() {
@@ -107,6 +118,7 @@ void PlayerWeapon::describe(engine::Describe<PlayerWeapon>& d) {
         .field("normalFov", &PlayerWeapon::normalFov)
         .field("zoomFov", &PlayerWeapon::zoomFov)
         .field("zoomSpeed", &PlayerWeapon::zoomSpeed)
+        .field("kickClip", &PlayerWeapon::kickClip)
         .field("fireSound", &PlayerWeapon::fireSound)
         .field("reloadSound", &PlayerWeapon::reloadSound)
         .field("zoomed", &PlayerWeapon::zoomed)

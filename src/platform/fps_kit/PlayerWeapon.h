@@ -2,7 +2,10 @@
 // The first-person kit's gun in the player's hands: fires bullet copies along the view at
 // `fireRate` while "Fire" is held, from a magazine that "Reload" refills from the reserve,
 // spread by `spread` degrees (less while aiming); "Zoom" aims, narrowing the main camera's
-// view to `zoomFov` and setting `zoomed`. A dead player's gun ignores the controls.
+// view to `zoomFov` and setting `zoomed`; each shot plays `kickClip` on the camera's rig.
+// A dead player's gun ignores the controls.
+#include <string>
+
 #include "engine/audio/clip_field.h"
 #include "engine/describe.h"
 
@@ -25,6 +28,7 @@ public:
     float normalFov = 60;          // degrees, the main camera's view
     float zoomFov = 35;            // degrees, aiming
     float zoomSpeed = 8;           // view change per second, as a fraction of the gap
+    std::string kickClip = "camera_kick";  // played on the camera's rig at each shot ("": none)
     engine::ClipRef fireSound;
     engine::ClipRef reloadSound;
     bool zoomed = false;
@@ -42,6 +46,7 @@ public:
 
 private:
     engine::Routine reload();
+    void kick(const engine::Transform& view);
     void aim(float dt);
     engine::Ref<PlayerHitPoints> hit_points_;
 };

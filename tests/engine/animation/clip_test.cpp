@@ -229,16 +229,8 @@ TEST(AnimationClipFile, LibraryLoadsOnceAndStaysInItsFolder) {
     EXPECT_EQ(library.clip("../animations/nod"), nullptr);
 }
 
-TEST(AnimationClipFile, ShippedClipsLoad) {
-    AnimationLibrary library(SEPAR_ASSET_DIR);
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(SEPAR_ASSET_DIR) / "animations")) {
-        if (entry.path().extension() != ".json") continue;
-        EXPECT_NO_THROW(EXPECT_NE(library.clip(entry.path().stem().string()), nullptr)) << entry.path();
-        ++count;
-    }
-    EXPECT_GT(count, 0);
-}
+// The shipped clips name game components too: the game-level test with everything registered
+// loads them (tests/app/shipped_clips_test.cpp).
 
 }  // namespace
 }  // namespace engine
