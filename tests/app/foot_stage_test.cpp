@@ -20,6 +20,7 @@
 #include "platform/fps_kit/CharacterDamage.h"
 
 #include "game_assets.h"
+#include "run_separ.h"
 
 namespace game {
 void register_all();
@@ -27,17 +28,7 @@ void register_all();
 
 namespace {
 
-std::string separ(const std::string& args) {
-    std::string cmd = SEPAR_BINARY;
-    cmd.append(" --headless ").append(args).append(" 2>&1");
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
-}
+std::string separ(const std::string& args) { return app::test::run_separ("--headless " + args).out; }
 
 TEST(FootStageAutoplay, WinsEachOnFootStageStartedDirectlyOnAFreshStore) {
     struct Case {

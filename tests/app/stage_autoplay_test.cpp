@@ -14,20 +14,11 @@
 
 #include "engine/store.h"
 #include "state/grants.h"
+#include "run_separ.h"
 
 namespace {
 
-std::string separ(const std::string& args) {
-    std::string cmd = SEPAR_BINARY;  // appended in place: GCC 12 misreads a chain of string + as overflowing
-    cmd.append(" --headless ").append(args).append(" 2>&1");
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
-}
+std::string separ(const std::string& args) { return app::test::run_separ("--headless " + args).out; }
 
 TEST(StageAutoplay, WinsEachBuiltStageStartedDirectly) {
     struct Case {
