@@ -29,7 +29,9 @@ def player(position, sky, desc, stage):
                            {"type": "BoxCollider", "is_trigger": True, "size": [3.0, 1.6, 5.0], "center": [0, 0.5, 0]},
                            {"type": "CarMoverOv", "object_to_move": stage_hud.PLAYER, "speed": SPEED, "turnspeed": TURN},
                            {"type": "Targets_Dest", "missile_explosion_effect": {"template": "effects/Blast"}},
-                           {"type": "AudioSource", "play_on_awake": False}],
+                           {"type": "AudioSource", "play_on_awake": False},
+                           # The sun keeps its height and turns with the vehicle.
+                           {"type": "LightControllerOv"}],
             "children": [prim("Tracks", "box", [0, -0.15, 0], [3.0, 0.8, 5.2], DARK),
                          prim("Hull", "box", [0, 0.45, 0], [2.6, 0.6, 4.6], OLIVE),
                          prim("Glacis", "box", [0, 0.55, 2.35], [2.4, 0.3, 0.4], OLIVE, rot=[25, 0, 0])]}
