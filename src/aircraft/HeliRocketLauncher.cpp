@@ -67,11 +67,7 @@ void HeliRocketLauncher::Shoot() {
     if (!(now > static_cast<double>(nextFireTime) + fireRate)) return;
     --RagbarNumber;
     nextFireTime = static_cast<float>(now);
-    if (!SoundGun.empty()) {
-        const int pick = world().random().range(0, static_cast<int>(SoundGun.size()));
-        engine::audio(world()).play_clip_at_point(SoundGun[static_cast<size_t>(pick)].resolve(world()),
-                                                  transform().position(), 0.2f);
-    }
+    engine::play_one_of_at_point(world(), SoundGun, transform().position(), 0.2f);
     const engine::SceneObject* player = world().find("ShooterTankPowerFire");
     for (int i = 0; i < NumBullet; ++i) launch_one(turret(), player);
     nextFireTime += fireRate;

@@ -125,11 +125,7 @@ void EnemyRocketLauncher::Shoot() {
     if (!(now > static_cast<double>(nextFireTime) + fireRate)) return;
     --RagbarNumber;
     nextFireTime = static_cast<float>(now);
-    if (!SoundGun.empty()) {
-        const int pick = world().random().range(0, static_cast<int>(SoundGun.size()));
-        engine::audio(world()).play_clip_at_point(SoundGun[static_cast<size_t>(pick)].name(), transform().position(),
-                                                  kShotVolume);
-    }
+    engine::play_one_of_at_point(world(), SoundGun, transform().position(), kShotVolume);
     const engine::Vec3 from = muzzle() + direction * kMuzzleAhead;
     const engine::Vec3 player = target->transform().position();
     const engine::Ref<engine::SceneObject>& tpl = missileBullet[static_cast<size_t>(MohematIndex)];

@@ -14,13 +14,10 @@
 #include <unistd.h>
 
 #include "app/autoplay_drive.h"
-#include "app/view.h"
 #include "damage/EnemyHealth.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/screenshot.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
@@ -29,6 +26,7 @@
 #include "shared/counter_text.h"
 
 #include "game_assets.h"
+#include "offscreen_view.h"
 
 namespace game {
 void register_all();
@@ -190,15 +188,9 @@ TEST_F(DriveStage, TheAutoplayDrivesRoundTheMinefieldsAndEntersTheLastMarkerOnly
 // The view a driver sees: the five pad buttons drawn where their rects are (and gone with
 // the pad), and driving on brings the first marker's yellow nearer and larger.
 TEST_F(DriveStage, TheDriveViewWithItsPadAsDrawn) {
-    std::string error;
-    auto context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
-    if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
-    engine::render::GlRenderer renderer;
-    app::View view;
-    auto shoot = [&] {
-        renderer.render(view.build(*world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
-        return engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
-    };
+    app::test::OffscreenView screen(kWidth, kHeight);
+    if (!screen.ready()) GTEST_SKIP() << "no offscreen OpenGL: " << screen.error();
+    auto shoot = [&] { return screen.shoot(*world); };
     const engine::Color marker{0.95f, 0.78f, 0.1f, 1};
     auto yellow = [&](const engine::render::Image& image) {
         int n = 0;
@@ -234,6 +226,7 @@ TEST_F(DriveStage, TheDriveViewWithItsPadAsDrawn) {
     const engine::render::Image nearer = shoot();
     EXPECT_GT(yellow(nearer), 4 * std::max(far, 10));
     // For a look at it: the view 25 units short of the first marker.
+    std::string error;
     engine::render::write_png(::testing::TempDir() + "stage11_drive_view-" + std::to_string(::getpid()) + ".png", nearer,
                               error);
 }

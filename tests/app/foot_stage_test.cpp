@@ -9,17 +9,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/scene/camera.h"
 #include "engine/render/screenshot.h"
 #include "engine/testing/world.h"
 #include "platform/fps_kit/CharacterDamage.h"
 
 #include "game_assets.h"
+#include "offscreen_view.h"
 #include "run_separ.h"
 
 namespace game {
@@ -70,18 +68,14 @@ TEST(FootStageScreen, ASoldierStandsUnderTheCrosshair) {
     engine::register_engine_components();
     game::register_all();
     auto world = std::make_unique<engine::testing::World>(game_assets());
-    std::string error;
-    auto context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
-    if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
-    engine::render::GlRenderer renderer;
-    app::View view;
+    app::test::OffscreenView screen(kWidth, kHeight);
+    if (!screen.ready()) GTEST_SKIP() << "no offscreen OpenGL: " << screen.error();
     engine::install_headless(*world);
     world->service<engine::Input>()->set_screen_size(kWidth, kHeight);
     world->load_scene_now("stage8");
     world->step(20);
     const auto olive_near_centre = [&] {
-        renderer.render(view.build(*world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
-        const engine::render::Image image = engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
+        const engine::render::Image image = screen.shoot(*world);
         int n = 0;
         for (int y = kHeight / 2 - 40; y <= kHeight / 2 + 40; ++y)
             for (int x = kWidth / 2 - 20; x <= kWidth / 2 + 20; ++x) {

@@ -6,12 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/scene/camera.h"
 #include "engine/render/screenshot.h"
 #include "engine/testing/world.h"
@@ -20,6 +17,7 @@
 #include "shared/counter_text.h"
 
 #include "game_assets.h"
+#include "offscreen_view.h"
 
 namespace game {
 void register_all();
@@ -35,16 +33,13 @@ protected:
         engine::register_engine_components();
         game::register_all();
         world = std::make_unique<engine::testing::World>(game_assets());
-        std::string error;
-        context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
-        if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
-        renderer = std::make_unique<engine::render::GlRenderer>();
+        screen = std::make_unique<app::test::OffscreenView>(kWidth, kHeight);
+        if (!screen->ready()) GTEST_SKIP() << "no offscreen OpenGL: " << screen->error();
         engine::install_headless(*world);
         world->service<engine::Input>()->set_screen_size(kWidth, kHeight);
     }
     engine::render::Image shoot(const char* keep_as = nullptr) {
-        renderer->render(view.build(*world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
-        engine::render::Image image = engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
+        engine::render::Image image = screen->shoot(*world);
         std::string error;
         if (keep_as) engine::render::write_png(keep_as, image, error);
         return image;
@@ -77,9 +72,7 @@ protected:
     }
 
     std::unique_ptr<engine::testing::World> world;
-    std::unique_ptr<engine::render::OffscreenContext> context;
-    std::unique_ptr<engine::render::GlRenderer> renderer;
-    app::View view;
+    std::unique_ptr<app::test::OffscreenView> screen;
 };
 
 bool tracer(engine::Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.55f; }

@@ -5,12 +5,9 @@
 
 #include <cmath>
 
-#include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/scene/camera.h"
 #include "engine/testing/world.h"
@@ -21,6 +18,7 @@
 #include "state/PauseManagerOrvel.h"
 
 #include "game_assets.h"
+#include "offscreen_view.h"
 
 namespace game {
 void register_all();
@@ -44,19 +42,14 @@ protected:
         engine::register_engine_components();
         game::register_all();
         world = std::make_unique<engine::testing::World>(game_assets());
-        std::string error;
-        context = engine::render::OffscreenContext::create(kWidth, kHeight, error);
-        if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
-        renderer = std::make_unique<engine::render::GlRenderer>();
+        screen = std::make_unique<app::test::OffscreenView>(kWidth, kHeight);
+        if (!screen->ready()) GTEST_SKIP() << "no offscreen OpenGL: " << screen->error();
         engine::install_headless(*world);
         world->service<engine::Input>()->set_screen_size(kWidth, kHeight);
         world->load_scene_now("hud_test");
         world->step(30);
     }
-    engine::render::Image shoot() {
-        renderer->render(view.build(*world, kWidth, kHeight), kWidth, kHeight, context->framebuffer());
-        return engine::render::read_pixels(context->framebuffer(), kWidth, kHeight);
-    }
+    engine::render::Image shoot() { return screen->shoot(*world); }
     // Pixels of `colour` within `radius` of (x, y), screen pixels from the top left.
     static int count_near(const engine::render::Image& image, engine::Vec2 at, int radius, engine::Color colour) {
         int n = 0;
@@ -69,9 +62,7 @@ protected:
     hud::OrvelDrawRadar& radar() { return *object("RadarShower").get_component<hud::OrvelDrawRadar>(); }
 
     std::unique_ptr<engine::testing::World> world;
-    std::unique_ptr<engine::render::OffscreenContext> context;
-    std::unique_ptr<engine::render::GlRenderer> renderer;  // made once the context is current
-    app::View view;
+    std::unique_ptr<app::test::OffscreenView> screen;
 };
 
 struct Icon {
@@ -168,7 +159,7 @@ TEST_F(HudScreens, WeaponButtonsCarryTheirCountsAndCoolDownByTheirSpeedBar) {
         const engine::Vec2 c = object(count).get_component<engine::RectTransform>()->world_rect().center();
         EXPECT_TRUE(c.x > b.x && c.x < b.x + b.width && c.y > b.y && c.y < b.y + b.height) << count;
         bool drawn = false;
-        for (const auto& t : view.interface().last_texts()) drawn = drawn || (t.object == &object(count) && t.layout);
+        for (const auto& t : screen->view().interface().last_texts()) drawn = drawn || (t.object == &object(count) && t.layout);
         EXPECT_TRUE(drawn) << count;
     }
 

@@ -6,13 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/view.h"
 #include "armour/TankShootController.h"
 #include "engine/math.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/physics/components/physics_3d_system.h"
 #include "engine/render/scene/rendering.h"
 #include "engine/render/screenshot.h"
@@ -21,6 +18,7 @@
 #include "engine/ui/graphics.h"
 
 #include "game_assets.h"
+#include "offscreen_view.h"
 
 namespace game {
 void register_all();
@@ -40,25 +38,18 @@ struct Registered {
 class Offscreen : public ::testing::Test {
 protected:
     void open(const char* scene, int width = kWidth, int height = kHeight) {
-        width_ = width;
-        height_ = height;
-        std::string error;
-        context = engine::render::OffscreenContext::create(width, height, error);
-        if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
-        renderer = std::make_unique<engine::render::GlRenderer>();
+        screen = std::make_unique<app::test::OffscreenView>(width, height);
+        if (!screen->ready()) GTEST_SKIP() << "no offscreen OpenGL: " << screen->error();
         engine::install_headless(world);
         world.service<engine::Input>()->set_screen_size(width, height);
         world.load_scene_now(scene);
         world.step(30);
     }
-    engine::render::Image shoot() {
-        renderer->render(view.build(world, width_, height_), width_, height_, context->framebuffer());
-        return engine::render::read_pixels(context->framebuffer(), width_, height_);
-    }
+    engine::render::Image shoot() { return screen->shoot(world); }
     // The drawn texts of objects whose name starts with `prefix`.
     std::vector<std::string_view> texts_of(std::string_view prefix) const {
         std::vector<std::string_view> out;
-        for (const auto& t : view.interface().last_texts())
+        for (const auto& t : screen->view().interface().last_texts())
             if (t.object && t.layout && t.object->name().starts_with(prefix)) out.push_back(t.text);
         return out;
     }
@@ -72,10 +63,7 @@ protected:
 
     Registered registered;
     engine::testing::World world{game_assets()};
-    std::unique_ptr<engine::render::OffscreenContext> context;
-    std::unique_ptr<engine::render::GlRenderer> renderer;
-    app::View view;
-    int width_ = kWidth, height_ = kHeight;
+    std::unique_ptr<app::test::OffscreenView> screen;
 };
 
 class RenderDemo : public Offscreen {
@@ -109,7 +97,7 @@ TEST_F(RenderDemo, PersianSentenceIsDrawnInsideItsRectAndJoined) {
 
     // Its first word is shaped with joined forms, not the isolated letters.
     const platform::UiPresenter::DrawnText* persian = nullptr;
-    for (const auto& t : view.interface().last_texts())
+    for (const auto& t : screen->view().interface().last_texts())
         if (t.object && t.object->name() == "Persian") persian = &t;
     ASSERT_NE(persian, nullptr);
     ASSERT_NE(persian->layout, nullptr);
@@ -130,7 +118,7 @@ TEST_F(RenderDemo, ClickingTheButtonChangesTheText) {
     world.step(2);
     shoot();
     bool clicked = false;
-    for (const auto& t : view.interface().last_texts())
+    for (const auto& t : screen->view().interface().last_texts())
         if (t.object && t.object->name() == "Status") clicked = t.text == "Clicked";
     EXPECT_TRUE(clicked);
 }
@@ -141,10 +129,11 @@ class MenuScreens : public Offscreen, public ::testing::WithParamInterface<std::
 TEST_P(MenuScreens, MainMenuAndEquipmentScreenDrawTheirPersianTexts) {
     const auto [w, h] = GetParam();
     open("MY_UI", w, h);
-    if (!context) return;
+    if (!screen->ready()) return;
     engine::render::Image menu = shoot();
     int persian_labels = 0;
-    for (const auto& t : view.interface().last_texts()) persian_labels += t.layout && !t.layout->lines.empty() && persian(t.text);
+    for (const auto& t : screen->view().interface().last_texts())
+        persian_labels += t.layout && !t.layout->lines.empty() && persian(t.text);
     EXPECT_GE(persian_labels, 8) << "the main menu's buttons are labelled in Persian";
     EXPECT_EQ(menu.width, w);
     int ink = 0;  // pixels in the menus' text colour
@@ -164,7 +153,7 @@ TEST_P(MenuScreens, MainMenuAndEquipmentScreenDrawTheirPersianTexts) {
     shoot();
     EXPECT_FALSE(texts_of("Row_").empty() && texts_of("Bullets").empty());
     int drawn_persian = 0;
-    for (const auto& t : view.interface().last_texts()) drawn_persian += t.layout != nullptr && persian(t.text);
+    for (const auto& t : screen->view().interface().last_texts()) drawn_persian += t.layout != nullptr && persian(t.text);
     EXPECT_GE(drawn_persian, 6);
 }
 
@@ -221,7 +210,7 @@ protected:
                R"(], "size_delta": [200, 60]})";
     }
     const platform::UiPresenter::DrawnText* drawn(std::string_view name) const {
-        for (const auto& t : view.interface().last_texts())
+        for (const auto& t : screen->view().interface().last_texts())
             if (t.object && t.object->name() == name) return &t;
         return nullptr;
     }

@@ -10,16 +10,14 @@
 #include <ostream>
 #include <string>
 
-#include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/screenshot.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 
 #include "game_assets.h"
+#include "offscreen_view.h"
 
 namespace game {
 void register_all();
@@ -41,10 +39,8 @@ protected:
         game::register_all();
     }
     engine::render::Image shoot(const Screen& s) {
-        std::string error;
-        auto context = engine::render::OffscreenContext::create(s.width, s.height, error);
-        if (!context) return {};
-        engine::render::GlRenderer renderer;
+        screen = std::make_unique<app::test::OffscreenView>(s.width, s.height);
+        if (!screen->ready()) return {};
         engine::install_headless(world);
         engine::Input& input = *world.service<engine::Input>();
         input.set_screen_size(s.width, s.height);
@@ -52,8 +48,7 @@ protected:
         world.store().set_string("Quality", "Ali");
         world.load_scene_now("GraphicSetting");
         world.step(30);
-        renderer.render(view.build(world, s.width, s.height), s.width, s.height, context->framebuffer());
-        return engine::render::read_pixels(context->framebuffer(), s.width, s.height);
+        return screen->shoot(world);
     }
     engine::Rect rect_of(const char* name) {
         return world.object(name).get_component<engine::RectTransform>()->world_rect();
@@ -69,7 +64,7 @@ protected:
     static bool bright(engine::Color c) { return std::max({c.r, c.g, c.b}) > 0.35f; }
 
     engine::testing::World world{game_assets()};
-    app::View view;
+    std::unique_ptr<app::test::OffscreenView> screen;
 };
 
 TEST_P(SettingsScreen, ShowsTheStoredLevelGreenAndKeepsEverythingInTheSafeArea) {
@@ -85,7 +80,7 @@ TEST_P(SettingsScreen, ShowsTheStoredLevelGreenAndKeepsEverythingInTheSafeArea) 
 
     // Persian labels on every toggle, the slider and the way back.
     int persian = 0;
-    for (const auto& t : view.interface().last_texts())
+    for (const auto& t : screen->view().interface().last_texts())
         persian += t.layout && !t.layout->lines.empty() && (t.text.find('\xd8') != std::string_view::npos ||
                                                             t.text.find('\xd9') != std::string_view::npos ||
                                                             t.text.find('\xdb') != std::string_view::npos);

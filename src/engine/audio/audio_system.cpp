@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/clip_field.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/recipe.h"
 #include "engine/audio/recording_audio_output.h"
@@ -103,6 +104,13 @@ AudioSystem& install_audio(World& world, std::unique_ptr<AudioOutput> output) {
 AudioSystem& audio(World& world) {
     AudioSystem* a = world.service<AudioSystem>();
     return a ? *a : install_audio(world);
+}
+
+void play_one_of_at_point(World& world, const std::vector<ClipRef>& clips, Vec3 position, float volume) {
+    if (clips.empty()) return;
+    const ClipRef& pick = clips[static_cast<size_t>(world.random().range(0, static_cast<int>(clips.size())))];
+    if (const auto& clip = pick.resolve(world)) audio(world).play_clip_at_point(clip, position, volume);
+    else log_unknown_clip(pick.name(), "play_clip_at_point");
 }
 
 void log_unknown_clip(std::string_view name, std::string_view who) {

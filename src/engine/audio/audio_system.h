@@ -16,6 +16,7 @@ namespace engine {
 
 class AudioSource;
 class AudioListenerComponent;
+class ClipRef;
 
 class AudioSystem final : public System {
 public:
@@ -61,6 +62,10 @@ private:
 AudioSystem& install_audio(World& world, std::unique_ptr<AudioOutput> output = nullptr);
 // The world's audio, installed headless on first use.
 AudioSystem& audio(World& world);
+
+// One of `clips`, drawn with the world's random numbers, as a one-shot at `position`;
+// nothing when the list is empty, and an unknown clip is logged once.
+void play_one_of_at_point(World& world, const std::vector<ClipRef>& clips, Vec3 position, float volume);
 
 // Adds AudioSource and AudioListener to the registry (register.cpp).
 void register_engine_audio();
