@@ -548,12 +548,59 @@ def build_all(folder=STAGES):
 
 
 HEIGHTS_MARK = "@heights@"
+_STRING = json.encoder.encode_basestring  # ensure_ascii=False, as the other generators write
+_SCALARS = {True: "true", False: "false", None: "null"}
+
+
+def _dump(value, pad, out):
+    """Appends `value` as json.dumps(indent=1, ensure_ascii=False) writes it, `pad` being the
+    line break and indent of its level; several times faster than json's own indenting writer."""
+    kind = type(value)
+    if kind is str:
+        out.append(_STRING(value))
+    elif kind is float or kind is int:
+        out.append(repr(value) if kind is int or math.isfinite(value) else json.dumps(value))
+    elif kind is dict:
+        if not value:
+            out.append("{}")
+            return
+        inner = pad + " "
+        lead = "{" + inner
+        for k, v in value.items():
+            out.append(lead + _STRING(k if type(k) is str else json.dumps(k).strip('"')) + ": ")
+            _dump(v, inner, out)
+            lead = "," + inner
+        out.append(pad + "}")
+    elif kind is list or kind is tuple:
+        if not value:
+            out.append("[]")
+            return
+        inner = pad + " "
+        if all(type(v) is float or type(v) is int for v in value) and all(map(math.isfinite, value)):
+            out.append("[" + inner + ("," + inner).join(map(repr, value)) + pad + "]")
+            return
+        lead = "[" + inner
+        for v in value:
+            out.append(lead)
+            _dump(v, inner, out)
+            lead = "," + inner
+        out.append(pad + "]")
+    elif value is True or value is False or value is None:
+        out.append(_SCALARS[value])
+    else:
+        out.append(json.dumps(value, ensure_ascii=False, indent=1))  # anything rarer: json's own way
+
+
+def dumps(data):
+    out = []
+    _dump(data, "\n", out)
+    return "".join(out)
 
 
 def write(path, data, heights=None):
     """One field a line, as the other generators write; a terrain's heights one grid row a line."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+    text = dumps(data) + "\n"
     if heights is not None:
         n = int(round(len(heights) ** 0.5))
         rows = ",\n".join(json.dumps(heights[j * n:(j + 1) * n], separators=(",", ":"))[1:-1] for j in range(n))
