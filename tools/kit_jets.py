@@ -5,8 +5,8 @@ wave helicopters start with "uh60", the radar's helicopter prefix.
 
 jets() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
 """
-from kit_templates import BLAST, ENEMY_SHOT_SOUNDS, GLASS, GREY, KINEMATIC, DARK, heli_model, jet_model, prim, \
-    projectile, sound, target
+from kit_templates import BLAST, BOMB_PIT, ENEMY_SHOT_SOUNDS, GLASS, GREY, KINEMATIC, DARK, SHELL_PIT, heli_model, \
+    jet_model, prim, projectile, sound, target
 
 STEEL = [0.42, 0.45, 0.5, 1]; DUSK_GREY = [0.5, 0.5, 0.55, 1]; SAND_JET = [0.72, 0.66, 0.5, 1]
 WARNING = "هشدار! موشک دشمن"  # the incoming-missile warning, with its distance after it
@@ -65,12 +65,13 @@ def projectiles():
         "projectiles/JetRocket": projectile(
             "JetRocket", "EnemyMissile", "capsule", [0.25, 0.8, 0.25], [0.9, 0.7, 0.3, 1], 0.3,
             [{"type": "PlayerDamage", "Damage": 15, "NearDistance": 12, "missile_explosion_effect": {"template": BLAST}},
-             *ENEMY_SHOT_SOUNDS], rot=[90, 0, 0]),
+             *ENEMY_SHOT_SOUNDS, SHELL_PIT], rot=[90, 0, 0]),
         # A bomber's bomb falls on gravity; landing on the terrain costs the player 100 of life.
         "projectiles/Bomb": {"name": "Bomb", "tag": "EnemyMissile", "components": [
             {"type": "Rigidbody", "mass": 20, "collision_detection": 1},
             {"type": "SphereCollider", "radius": 0.5},
-            {"type": "PlayerDamage", "Damage": 100, "NearDistance": 8, "missile_explosion_effect": {"template": BLAST}}],
+            {"type": "PlayerDamage", "Damage": 100, "NearDistance": 8, "missile_explosion_effect": {"template": BLAST}},
+            BOMB_PIT],
             "children": [prim("Casing", "capsule", [0, 0, 0], [0.6, 1.0, 0.6], DARK, rot=[90, 0, 0]),
                          prim("Fins", "box", [0, 0, -0.9], [0.9, 0.05, 0.4], DARK)]},
     }

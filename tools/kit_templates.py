@@ -148,9 +148,11 @@ def blast_wave(distance, damage):
             "fire": {"template": FLAMES}}
 
 
-# Rockets and missiles dig a round pit where they land (5 units in radius, 1 % of the
-# terrain's height deep at the centre).
+# Shells, rockets and missiles dig a round pit where they land (5 units in radius, 1 % of
+# the terrain's height deep at the centre); a bomb digs a wider, deeper one. The builder
+# checks every stage's ground against the smaller pit.
 SHELL_PIT = {"type": "TerrainDeformer", "holeRadius": 5, "depth": 0.01}
+BOMB_PIT = {"type": "TerrainDeformer", "holeRadius": 8, "depth": 0.02}
 
 PLAYER_HITS = {"type": "DamageHealth", "missile_effect_on_enemy": {"template": BLAST},
                "missile_efect_on_Terrain": {"template": BLAST}}
@@ -295,6 +297,20 @@ def impact(name, delay, at):
                 prim("Disc", "cylinder", [0, 0, 0], [1, 0.02, 1], [1, 0.9, 0.7, 1])]}] + debris}]}
 
 
+SAND_DARK = [0.62, 0.55, 0.37, 1]
+
+
+def sandbag_wall():
+    """A wall of filled bags, 6 long and 1 high: five along the ground and four laid over
+    their joints, each plump and a shade of its own, so it reads as bags and not a block."""
+    bags = []
+    for course, (y, xs) in enumerate([(0.26, [-2.4, -1.2, 0, 1.2, 2.4]), (0.74, [-1.8, -0.6, 0.6, 1.8])]):
+        for i, x in enumerate(xs):
+            tint = SAND if (i + course) % 2 == 0 else SAND_DARK
+            bags.append(prim(f"Bag{course}{i}", "sphere", [x, y, 0], [1.3, 0.55, 1.15], tint, rot=[0, (i % 3 - 1) * 4, 0]))
+    return bags
+
+
 def structures():
     legs = [prim(f"Leg{i}", "cylinder", [x, 3, z], [0.3, 3, 0.3], DARK)
             for i, (x, z) in enumerate([(-1.2, -1.2), (1.2, -1.2), (-1.2, 1.2), (1.2, 1.2)])]
@@ -333,8 +349,7 @@ def structures():
             prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
             prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),
             prim("Ladder", "box", [2.55, 2.5, 0], [0.1, 5, 0.5], DARK)], [5, 6, 5], [0, 3, 0]),
-        "structures/Sandbags": building("Sandbags", [prim("Bags", "box", [0, 0.5, 0], [6, 1, 1.2], SAND)],
-                                        [6, 1, 1.2], [0, 0.5, 0]),
+        "structures/Sandbags": building("Sandbags", sandbag_wall(), [6, 1, 1.2], [0, 0.5, 0]),
         "structures/Bunker": building("Bunker", [
             prim("Dome", "sphere", [0, 0.6, 0], [6, 2.4, 6], CONCRETE),
             prim("Slit", "box", [0, 1.0, 2.7], [2.4, 0.3, 0.6], DARK)], [6, 2, 6], [0, 1, 0]),
