@@ -264,7 +264,7 @@ def springy(name, parts, size, centre):
             "children": parts}
 
 
-BARK = [0.36, 0.26, 0.16, 1]; LEAVES = [0.24, 0.38, 0.18, 1]; FLARE = [1, 0.9, 0.6, 1]
+CHAR = [0.1, 0.095, 0.09, 1]; BARK = [0.36, 0.26, 0.16, 1]; LEAVES = [0.24, 0.38, 0.18, 1]; FLARE = [1, 0.9, 0.6, 1]
 
 
 def flare(name, height, delay, x=0.0):
@@ -366,6 +366,21 @@ def structures():
             "scale": [1, 0.8, 1], "children": [
                 prim("Band", "cylinder", [0, 0.45, 0], [1.04, 0.04, 1.04], DARK),
                 prim("Cap", "cylinder", [0.25, 1.01, 0.2], [0.2, 0.02, 0.2], DARK)]},
+        # A shot-down jet burning where it fell: its fire and smoke go on; should the hulk be
+        # removed, the smoke stops and fades out on its own.
+        "structures/BurningWreck": building("BurningWreck", [
+            prim("Fuselage", "capsule", [0, 0.6, 0], [1.2, 3.6, 1.1], CHAR, rot=[86, 8, 0]),
+            prim("WingLeft", "box", [-2.4, 0.25, -0.2], [3.8, 0.14, 2.0], CHAR, rot=[0, 12, -9]),
+            prim("WingStub", "box", [1.5, 0.35, 0.3], [1.4, 0.14, 1.6], CHAR, rot=[0, -8, 14]),
+            prim("Fin", "box", [0.3, 1.1, -3.0], [0.12, 1.4, 1.0], CHAR, rot=[0, 0, 28]),
+            prim("Scorch", "cylinder", [0, 0.02, 0], [7, 0.02, 9], [0.08, 0.07, 0.06, 1])], [5, 1.6, 8], [0, 0.8, 0],
+            [{"name": "Fire", "position": [0.4, 0.8, 0.8], "components": [
+                particles([1, 0.45, 0.1, 1], 0, 0.7, 1.5, 0.9, looping=True, rate=20, radius=0.9, gravity=-0.3),
+                near_loop("fire_crackle", 45)]},
+             {"name": "Smoke", "position": [0.4, 1.6, 0.8], "components": [
+                 particles([0.16, 0.16, 0.16, 0.7], 0, 4.0, 1.8, 2.2, material="particle_alpha", looping=True, rate=5,
+                           shrink=2.4, gravity=-0.08),
+                 {"type": "SmokeAlive", "LiveTime": 4}, {"type": "SmokeDown", "smokeLifeTime": 3}]}]),
         # Dressing: shaken by hits, or moving on their own; none of it is a target.
         "structures/Sign": springy("Sign", [
             prim("Post", "cylinder", [0, 1.1, 0], [0.12, 1.1, 0.12], DARK),
