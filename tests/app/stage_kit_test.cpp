@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "damage/LifeBar.h"
+#include "environment/motion.h"
 #include "engine/engine.h"
 #include "engine/terrain/terrain_component.h"
 #include "engine/testing/world.h"
@@ -103,6 +104,12 @@ TEST(StageKit, TheBuilderRefusesAFaultyDescriptionNamingItsFileAndField) {
          "stage1.json: minefield[0].size: [-1000.0, -5.0] is off the terrain"},
         {"destinations for a player who does not drive", [](Json& d) { d["destinations"] = {{0, 40}, {0, 80}}; },
          "stage1.json: destinations: this player kind does not drive to destinations"},
+        {"trees off the terrain",
+         [](Json& d) { d["trees"] = Json::parse(R"([{"area": {"centre": [0, 900], "size": [10, 10]}, "count": 2}])"); },
+         "stage1.json: trees[0].area.size: ["},
+        {"a rock planted as a tree",
+         [](Json& d) { d["trees"] = Json::parse(R"([{"template": "structures/Rock", "at": [[0, 40]]}])"); },
+         "stage1.json: trees[0].template: 'structures/Rock' is not a tree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +174,46 @@ TEST(StageKit, TwentyEightStagesBuildInUnderTwoSeconds) {
     };
     EXPECT_LT(seconds(after) - seconds(before), 2.0);
     EXPECT_TRUE(fs::exists(out.path() / "assets" / "scenes" / "stage28.json"));
+}
+
+// Trees scattered by a description stand on the ground inside their area, each turned and
+// sized at random as it grows, except in a group that says not to.
+TEST(StageKit, TreesStandOnTheGroundAndTurnAtRandomUnlessTheirGroupSaysNot) {
+    TempDir stages, out;
+    Json d = description(1);
+    d["trees"] = Json::parse(R"([{"area": {"centre": [60, 20], "size": [40, 20]}, "count": 6, "seed": 4},
+                                 {"at": [[-60, 30], [-64, 36]], "turn": false}])");
+    write(stages.path() / "stage1.json", d);
+    const ToolRun r = build(stages, out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::register_engine_components();
+    game::register_all();
+    engine::testing::World world(game_assets());
+    engine::install_headless(world);
+    world.load_scene_file(out.path() / "assets" / "scenes" / "stage1.json");
+    world.step();
+    const auto* terrain = world.find_component<engine::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    std::vector<environment::rotateRandomTree*> trees;
+    world.find_components(trees);
+    int scattered = 0, upright = 0;
+    for (const environment::rotateRandomTree* tree : trees) {
+        const engine::Vec3 at = tree->transform().position();
+        SCOPED_TRACE(tree->object().name());
+        EXPECT_NEAR(at.y, terrain->transform().position().y + terrain->sample_height(at), 0.05f);
+        const bool grown = tree->transform().local_scale().x >= tree->Scale;  // scale + [0, 1]
+        if (at.x >= 40 && at.x <= 80 && at.z >= 10 && at.z <= 30) {
+            ++scattered;
+            EXPECT_TRUE(tree->enabled());
+            EXPECT_TRUE(grown);
+        } else if (at.x < -55 && at.z > 25) {
+            ++upright;
+            EXPECT_FALSE(tree->enabled());
+            EXPECT_EQ(tree->transform().local_scale(), engine::Vec3(1.0f));  // as planted
+        }
+    }
+    EXPECT_EQ(scattered, 6);
+    EXPECT_EQ(upright, 2);
 }
 
 // Every built stage loads, counts its targets as the stage list promises, shows the drive pad
