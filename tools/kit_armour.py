@@ -90,7 +90,7 @@ def rocket_launcher():
                        {"type": "EnemyRocketLauncher", "SoundGun": ["rocket_launch"],
                         "missileBullet": [{"template": LAUNCHER_BULLET}, {"template": LAUNCHER_ROCKET}]},
                        {"type": "ToopPosition", "toop": "Borjak/Toop"},
-                       {"type": "ShootByTime", "FireTime": 14},
+                       {"type": "ShootByTime", "FireTime": 14}, kit.HULL_DENTS,
                        kit.sound("tank_engine", 0.25, loop_=True)], "موشک‌انداز", rounds=4)
 
 
