@@ -1,6 +1,6 @@
 """The enemy air arm's templates: fighters that hold a zone, jets on routes, missile jets,
-bombers and their bombs, attack jets that fire at the ground, and the spawners that feed
-waves of them into a stage. Jets carry no radar prefix (the radar draws no icon for them);
+bombers and their bombs, attack jets that fire at the ground, the spawners that feed
+waves of them into a stage, and the carrier whose deck crew sends its parked jets up. Jets carry no radar prefix (the radar draws no icon for them);
 wave helicopters start with "uh60", the radar's helicopter prefix.
 
 jets() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
@@ -114,11 +114,11 @@ def carrier_jet(number):
     trails = [{"name": f"Trail{side}", "active": False, "position": [x, 0, -4.2], "components": [
         particles([0.85, 0.85, 0.85, 0.5], 0, 1.6, 0.5, 0.7, material="particle_alpha", looping=True, rate=30,
                   radius=0.2, shrink=3.0)]} for side, x in (("Left", -0.6), ("Right", 0.6))]
-    return jet(f"CarrierJet{number}", [KINEMATIC, {"type": "Fighters"}, {"type": "smokeJet", "Sound": "jet_flyby"},
-                                    {"type": "FighterMissileShooter", "enabled": False,
-                                     "missile": {"template": "projectiles/JetMissile"}, "fireRate": 20},
-                                    {"type": "Animator", "controller": "carrier_jet", "enabled": False}],
-            tint=NAVY_GREY, children=trails, engine_volume=0.15)
+    take_off = [KINEMATIC, {"type": "Fighters"}, {"type": "smokeJet", "Sound": "jet_flyby"},
+                {"type": "FighterMissileShooter", "enabled": False, "missile": {"template": "projectiles/JetMissile"},
+                 "fireRate": 20},
+                {"type": "Animator", "controller": "carrier_jet", "enabled": False}]  # assets/animations/controllers
+    return jet(f"CarrierJet{number}", take_off, tint=NAVY_GREY, children=trails, engine_volume=0.15)
 
 
 def carrier():
