@@ -607,7 +607,7 @@ def _dump(value, pad, out):
             out.append("[]")
             return
         inner = pad + " "
-        if all(type(v) is float or type(v) is int for v in value) and all(map(math.isfinite, value)):
+        if all(type(v) is float or type(v) is int for v in value) and all(-math.inf < v < math.inf for v in value):
             out.append("[" + inner + ("," + inner).join(map(repr, value)) + pad + "]")
             return
         lead = "[" + inner
