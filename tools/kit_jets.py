@@ -60,7 +60,7 @@ def projectiles():
               "MissileSpeed": 6000, "Rotationforce": 2, "inAccuracy": [0, 2, 0]},
              {"type": "kill", "KillExp": {"template": BLAST}},
              {"type": "PlayerDamage", "Damage": 25, "NearDistance": 10, "missile_explosion_effect": {"template": BLAST}},
-             *ENEMY_SHOT_SOUNDS], rot=[90, 0, 0]),
+             *ENEMY_SHOT_SOUNDS, SHELL_PIT], rot=[90, 0, 0]),
         # An attack jet's rocket at the ground.
         "projectiles/JetRocket": projectile(
             "JetRocket", "EnemyMissile", "capsule", [0.25, 0.8, 0.25], [0.9, 0.7, 0.3, 1], 0.3,

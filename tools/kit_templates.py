@@ -180,7 +180,7 @@ def projectiles():
         "projectiles/HeliShot": projectile("HeliShot", "EnemyMissile", "capsule", [0.25, 1.2, 0.25], [1, 0.75, 0.2, 1],
                                            0.3, [{"type": "PlayerDamage", "Damage": 25, "NearDistance": 12,
                                                   "missile_explosion_effect": {"template": BLAST}},
-                                                 *ENEMY_SHOT_SOUNDS], rot=[90, 0, 0]),
+                                                 *ENEMY_SHOT_SOUNDS, SHELL_PIT], rot=[90, 0, 0]),
     }
 
 

@@ -256,8 +256,9 @@ TEST_F(Craters, ARoundLandingInStageOneLowersItsGround) {
     EXPECT_NEAR(f.height_at(idx->x, idx->z), before - 0.1f, 1e-5f);
 }
 
-// The kit's exploding enemy rounds, fired into a stage's hillside, each dig a pit where they
-// land: a shell's spans the samples round its centre, a bomb's reaches farther out.
+// The kit's exploding enemy rounds (shells, rockets, missiles, bombs), fired into a stage's
+// hillside, each dig a pit where they land: a shell's spans the samples round its centre, a
+// bomb's reaches farther out.
 TEST_F(Craters, TheKitsShellsRocketsAndBombsDigPitsInAStagesGround) {
     world.load_scene_now("stage2");
     world.step();
@@ -268,11 +269,12 @@ TEST_F(Craters, TheKitsShellsRocketsAndBombsDigPitsInAStagesGround) {
         float reach;  // units from the centre still lowered
     } rows[] = {{"projectiles/TankShell", 2 * units_per_sample}, {"projectiles/LauncherRocket", 2 * units_per_sample},
                 {"projectiles/HeliRocket", 2 * units_per_sample}, {"projectiles/JetRocket", 2 * units_per_sample},
+                {"projectiles/HeliShot", 2 * units_per_sample}, {"projectiles/JetMissile", 2 * units_per_sample},
                 {"projectiles/Bomb", 4 * units_per_sample}};
     float z = 60;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.round);
-        z += 40;  // each on its own patch of the western slope
+        z += 30;  // each on its own patch of the western slope
         const engine::Vec3 at(-110, 0, z);
         const auto centre = sample_under(f, at, f.resolution(), f.resolution());
         ASSERT_TRUE(centre);
