@@ -177,10 +177,12 @@ def projectiles():
                                           rot=[90, 0, 0]),
         # A helicopter's single shot: hurts the player's life when it passes within NearDistance
         # (it moves 20 units a physics step, so the radius is wide) and a little where it lands.
+        # It digs no pit: stage 1's helicopters aim it at the launcher over the road beds, where
+        # the trucks keep to their road's level.
         "projectiles/HeliShot": projectile("HeliShot", "EnemyMissile", "capsule", [0.25, 1.2, 0.25], [1, 0.75, 0.2, 1],
                                            0.3, [{"type": "PlayerDamage", "Damage": 25, "NearDistance": 12,
                                                   "missile_explosion_effect": {"template": BLAST}},
-                                                 *ENEMY_SHOT_SOUNDS, SHELL_PIT], rot=[90, 0, 0]),
+                                                 *ENEMY_SHOT_SOUNDS], rot=[90, 0, 0]),
     }
 
 

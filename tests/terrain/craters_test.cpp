@@ -269,7 +269,7 @@ TEST_F(Craters, TheKitsShellsRocketsAndBombsDigPitsInAStagesGround) {
         float reach;  // units from the centre still lowered
     } rows[] = {{"projectiles/TankShell", 2 * units_per_sample}, {"projectiles/LauncherRocket", 2 * units_per_sample},
                 {"projectiles/HeliRocket", 2 * units_per_sample}, {"projectiles/JetRocket", 2 * units_per_sample},
-                {"projectiles/HeliShot", 2 * units_per_sample}, {"projectiles/JetMissile", 2 * units_per_sample},
+                {"projectiles/JetMissile", 2 * units_per_sample},
                 {"projectiles/Bomb", 4 * units_per_sample}};
     float z = 60;
     for (const Row& r : rows) {
