@@ -17,6 +17,8 @@
 #include "damage/LifeBar.h"
 #include "environment/motion.h"
 #include "engine/engine.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/terrain/terrain_component.h"
 #include "engine/testing/world.h"
 #include "game_assets.h"
@@ -214,6 +216,42 @@ TEST(StageKit, TreesStandOnTheGroundAndTurnAtRandomUnlessTheirGroupSaysNot) {
     }
     EXPECT_EQ(scattered, 6);
     EXPECT_EQ(upright, 2);
+}
+
+// The sangar's sandbag walls flank the launcher just outside the gunner's view: seen from the
+// seat at rest, no part of them stands in the picture (a solid block once filled the lower
+// corners of the screen).
+TEST(StageScenes, TheSangarsWallsStayOutOfTheGunnersViewAtRest) {
+    engine::register_engine_components();
+    game::register_all();
+    for (const char* scene : {"stage1", "stage2", "stage16"}) {
+        SCOPED_TRACE(scene);
+        engine::testing::World world(game_assets());
+        engine::install_headless(world);
+        world.load_scene_now(scene);
+        world.step(2);
+        const engine::Camera* camera = engine::Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        int walls = 0, seen = 0;
+        for (const char* name : {"Sandbags1", "Sandbags2"}) {
+            engine::SceneObject* wall = world.find(name);
+            ASSERT_NE(wall, nullptr) << name;
+            ++walls;
+            std::vector<engine::MeshRenderer*> parts;
+            world.find_components(parts);
+            for (const engine::MeshRenderer* part : parts) {
+                if (!part->enabled() || !part->transform().is_child_of(wall)) continue;
+                const engine::Mesh* mesh = part->drawn_mesh();
+                if (!mesh) continue;
+                for (const engine::Vec3& v : mesh->vertices) {
+                    const engine::Vec3 p = camera->world_to_viewport_point(part->transform().transform_point(v));
+                    seen += p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1;
+                }
+            }
+        }
+        EXPECT_EQ(walls, 2);
+        EXPECT_EQ(seen, 0);
+    }
 }
 
 // Every built stage loads, counts its targets as the stage list promises, shows the drive pad
