@@ -514,8 +514,8 @@ class StageBuilder:
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "trees", "barrels", "countdown", "minefield", "destinations", "armed", "next",
-                     "tutorial", "links", "spawners", "commanders"])
+                    ["roads", "routes", "buildings", "trees", "barrels", "countdown", "minefield", "destinations",
+                     "armed", "next", "tutorial", "links", "spawners", "commanders"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -619,7 +619,8 @@ def _dump(value, pad, out):
     elif value is True or value is False or value is None:
         out.append(_SCALARS[value])
     else:
-        out.append(json.dumps(value, ensure_ascii=False, indent=1))  # anything rarer: json's own way
+        # Anything rarer (subclasses of the kinds above): json's own way, indented to this level.
+        out.append(json.dumps(value, ensure_ascii=False, indent=1).replace("\n", pad))
 
 
 def dumps(data):

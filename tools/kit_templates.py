@@ -309,7 +309,8 @@ def sandbag_wall():
     for course, (y, xs) in enumerate([(0.26, [-2.4, -1.2, 0, 1.2, 2.4]), (0.74, [-1.8, -0.6, 0.6, 1.8])]):
         for i, x in enumerate(xs):
             tint = SAND if (i + course) % 2 == 0 else SAND_DARK
-            bags.append(prim(f"Bag{course}{i}", "sphere", [x, y, 0], [1.3, 0.55, 1.15], tint, rot=[0, (i % 3 - 1) * 4, 0]))
+            turn = (i % 3 - 1) * 4  # a few degrees either way, as they were thrown down
+            bags.append(prim(f"Bag{course}{i}", "sphere", [x, y, 0], [1.3, 0.55, 1.15], tint, rot=[0, turn, 0]))
     return bags
 
 
