@@ -158,10 +158,12 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 head_to(l.to, true);
                 if (here.y > l.height + 0.8f) phase_ = LinkPhase::Leave;
             } else if (const infantry::MovingElevator* car = lift ? lift_at(l) : nullptr) {
-                // Into the car's middle, then towards the landing once it is near the top.
+                // Waits on the car's landing side, then steps off once it is near the top
+                // (still going, just after it turns back down).
                 const float floor = car->transform().position().y - car->pointB->transform().position().y;
-                const bool high = floor > l.height - 2.0f && car->direction > 0;
-                head_to(high ? l.to : l.from, high || horizontal_distance(here, l.from) > 0.5f);
+                const bool high = floor > l.height - 2.0f && (car->direction > 0 || floor > l.height - 0.4f);
+                const engine::Vec3 wait_at = l.from + engine::normalise(engine::Vec3(l.to.x - l.from.x, 0, l.to.z - l.from.z)) * 0.9f;
+                head_to(high ? l.to : wait_at, high || horizontal_distance(here, wait_at) > 0.3f);
                 // Off the car's floor and up on the landing (a car missed at the top comes round).
                 if (horizontal_distance(here, l.from) > 2.0f && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
             } else {
@@ -172,7 +174,10 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
             return true;
         case LinkPhase::Leave:
             head_to(l.to, true);
-            if (horizontal_distance(here, l.to) < 1.0f) link_ = nullptr;
+            if (horizontal_distance(here, l.to) < 1.0f) {
+                deck_ = link_;
+                link_ = nullptr;
+            }
             return link_ != nullptr;
     }
     return false;
@@ -218,7 +223,9 @@ AutoplayFoot::Goal AutoplayFoot::choose_goal() {
         world_.find_components(kits);
         float best = 1e9f;
         for (auto* k : kits)
-            if (float d = engine::distance(here, k->transform().position()); d < best) {
+            // Only a kit on its own level: one below a deck is no nearer for being under it.
+            if (float d = engine::distance(here, k->transform().position());
+                d < best && std::fabs(k->transform().position().y - here.y) < 2.5f) {
                 best = d;
                 g.object = &k->object();
                 g.aim = k->transform().position();
@@ -243,6 +250,27 @@ bool AutoplayFoot::in_sight(const engine::SceneObject& eye, const Goal& g) const
     const engine::Vec3 from = eye.transform().position();
     auto hit = engine::physics(world_).linecast(from, g.aim, kSightLayers, engine::QueryTriggers::Ignore);
     return !hit || (hit->object && hit->object->transform().root() == g.object->transform().root());
+}
+
+// Up on a deck the ground's navigation mesh does not hold: straight at the goal while nothing
+// stands between, else first onto the deck's middle line (through the landing, across the way
+// up) and along it to the goal's place on that line.
+engine::Vec3 AutoplayFoot::along_deck(engine::Vec3 here, const Goal& g) const {
+    const engine::Vec3 goal = g.object->transform().position();
+    auto hit = engine::physics(world_).linecast(here, engine::Vec3(goal.x, here.y, goal.z), kSightLayers,
+                                                engine::QueryTriggers::Ignore);
+    if (!hit || !deck_ || (hit->object && hit->object->transform().root() == g.object->transform().root())) return goal;
+    const Link& l = *deck_;
+    const engine::Vec3 up = engine::normalise(engine::Vec3(l.to.x - l.from.x, 0, l.to.z - l.from.z));
+    const engine::Vec3 along(up.z, 0, -up.x);
+    const auto onto_line = [&](engine::Vec3 p) {
+        const engine::Vec3 q = l.to + along * glm::dot(engine::Vec3(p.x, 0, p.z) - l.to, along);
+        return engine::Vec3(q.x, here.y, q.z);
+    };
+    const engine::Vec3 mine = onto_line(here), theirs = onto_line(goal);
+    if (horizontal_distance(here, mine) > 0.4f) return mine;
+    if (horizontal_distance(here, theirs) > 0.6f) return theirs;
+    return goal;
 }
 
 // The next turn of the navigation mesh's path (asked again twice a second), or the goal.
@@ -317,8 +345,9 @@ void AutoplayFoot::before_frame() {
     }
     const bool seen = in_sight(*eye, g);
     const float dist = engine::distance(here, g.aim);
+    const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
     if (g.pickup) {
-        look_at(g.aim);
+        look_at(raised ? along_deck(here, g) : g.aim);
         const bool reached = horizontal_distance(here, g.aim) < 1.8f;
         walk(!reached);
         fire(false);
@@ -339,10 +368,8 @@ void AutoplayFoot::before_frame() {
     } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
         // on the way up
     } else {
-        // Up on a deck the ground's navigation mesh does not hold: straight along it (its
-        // path would lead back over the edge it came up by).
-        const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
-        const engine::Vec3 corner = raised ? g.object->transform().position() : next_corner(here, g.object->transform().position());
+        // Up on a deck, along it (the ground's path would lead back over the edge it came up by).
+        const engine::Vec3 corner = raised ? along_deck(here, g) : next_corner(here, g.object->transform().position());
         look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));
         const float off = std::fabs(engine::delta_angle(walker_->yaw, std::atan2(corner.x - here.x, corner.z - here.z) * 57.29578f));
         walk(off < 45 || world_.time().time() < sidestep_until_);
