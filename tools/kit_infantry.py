@@ -145,15 +145,25 @@ def moving_platform():
 
 
 def ledge():
-    """A raised block whose face is climbed: the trigger at its foot switches the face's
-    climb volume on."""
+    """A raised block whose face is climbed: the trigger at its foot switches the face's climb
+    volume on. Its top is walled head-high (layer 10: whoever stands up there is neither seen
+    nor shot from the ground) but for the opening over the face, and a baffle behind the
+    opening keeps the top's two ends out of sight through it."""
+    walls = [("WallN", [0, 4, 2.4], [8, 2, 0.2]), ("WallW", [-3.9, 4, 0], [0.2, 2, 5]),
+             ("WallE", [3.9, 4, 0], [0.2, 2, 5]), ("WallSW", [-2.75, 4, -2.4], [2.5, 2, 0.2]),
+             ("WallSE", [2.75, 4, -2.4], [2.5, 2, 0.2]), ("Baffle", [0, 4, -0.9], [4.6, 2, 0.2])]
     return {"name": "Ledge", "children": [
-        {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [4, 3, 4]}],
-         "children": [prim("Shape", "box", [0, 0, 0], [4, 3, 4], [0.55, 0.52, 0.48, 1])]},
-        {"name": "Face", "position": [0, 2, -2.4],
-         "components": [{"type": "BoxCollider", "size": [3, 4.2, 1.2], "is_trigger": True, "enabled": False},
-                        {"type": "ClimbVolume"}]},
-        {"name": "Edge", "position": [0, 1, -4],
+        {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [8, 3, 5]}],
+         "children": [prim("Shape", "box", [0, 0, 0], [8, 3, 5], [0.55, 0.52, 0.48, 1])]},
+        *[{"name": n, "layer": 10, "position": at, "components": [{"type": "BoxCollider", "size": size}],
+           "children": [prim("Sheet", "box", [0, 0, 0], size, [0.5, 0.47, 0.43, 1])]} for n, at, size in walls],
+        {"name": "Face", "position": [0, 2, -2.9],
+         "components": [{"type": "BoxCollider", "size": [2.6, 4.2, 1.2], "is_trigger": True, "enabled": False},
+                        {"type": "ClimbVolume"}],
+         # Rungs up the face: where it is climbed.
+         "children": [prim(f"Rung{i}", "box", [0, -1.4 + 0.7 * i, 0.38], [1.2, 0.08, 0.08], HAZARD)
+                      for i in range(4)]},
+        {"name": "Edge", "position": [0, 1, -4.5],
          "components": [{"type": "BoxCollider", "size": [3, 2, 1.5], "is_trigger": True},
                         {"type": "EdgeClimbTriggerActivate", "triggerToActivate": "Face"}]}]}
 

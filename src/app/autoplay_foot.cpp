@@ -33,7 +33,7 @@ constexpr float kShootRange = 24;        // units: nearer and in sight, it stops
 constexpr float kDegreesPerPixel = 0.3f;  // the look area's 0.15 × the walker's 2
 constexpr float kMaxDrag = 40;           // pixels a frame, as a quick thumb
 constexpr float kDragRoom = 160;         // pixels from home before the finger is lifted and put back
-constexpr float kAimDegrees = 3;         // turned this near, it walks on
+constexpr int kLookFingers[2] = {12, 15};
 constexpr uint32_t kSightLayers = engine::kDefaultQueryLayers & ~(1u << 11);
 
 engine::Input& input_of(engine::World& world) {
@@ -139,6 +139,7 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 const bool aboard = body_ && body_->transform().parent() == &car->object();
                 if (aboard) {
                     phase_ = LinkPhase::Ride;
+                    deck_ = link_;  // where it comes down again, even if a fight breaks the ride off
                     rode_lift_ = true;
                 } else if (car->direction > 0 && floor > 0.3f) {
                     phase_ = LinkPhase::Approach;  // missed it: back to the waiting place
@@ -148,7 +149,10 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 return true;
             }
             head_to(l.from, true);
-            if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") phase_ = LinkPhase::Ride;
+            if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") {
+                phase_ = LinkPhase::Ride;
+                deck_ = link_;
+            }
             return true;
         }
         case LinkPhase::Ride:
@@ -174,10 +178,7 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
             return true;
         case LinkPhase::Leave:
             head_to(l.to, true);
-            if (horizontal_distance(here, l.to) < 1.0f) {
-                deck_ = link_;
-                link_ = nullptr;
-            }
+            if (horizontal_distance(here, l.to) < 1.0f) link_ = nullptr;
             return link_ != nullptr;
     }
     return false;
@@ -253,24 +254,52 @@ bool AutoplayFoot::in_sight(const engine::SceneObject& eye, const Goal& g) const
 }
 
 // Up on a deck the ground's navigation mesh does not hold: straight at the goal while nothing
-// stands between, else first onto the deck's middle line (through the landing, across the way
-// up) and along it to the goal's place on that line.
-engine::Vec3 AutoplayFoot::along_deck(engine::Vec3 here, const Goal& g) const {
-    const engine::Vec3 goal = g.object->transform().position();
-    auto hit = engine::physics(world_).linecast(here, engine::Vec3(goal.x, here.y, goal.z), kSightLayers,
-                                                engine::QueryTriggers::Ignore);
-    if (!hit || !deck_ || (hit->object && hit->object->transform().root() == g.object->transform().root())) return goal;
+// stands between, else to the nearest place on the deck's middle line (through the landing,
+// across the way up) from which the way to the goal is clear (round a baffle's end, say).
+engine::Vec3 AutoplayFoot::along_deck(engine::Vec3 here, engine::Vec3 goal, const engine::SceneObject* target) const {
+    const auto open = [&](engine::Vec3 from, engine::Vec3 to, const engine::SceneObject* end) {
+        auto hit = engine::physics(world_).linecast(from, engine::Vec3(to.x, from.y, to.z), kSightLayers,
+                                                    engine::QueryTriggers::Ignore);
+        return !hit || (end && hit->object && hit->object->transform().root() == end->transform().root());
+    };
+    if (!deck_ || open(here, goal, target)) return goal;
     const Link& l = *deck_;
     const engine::Vec3 up = engine::normalise(engine::Vec3(l.to.x - l.from.x, 0, l.to.z - l.from.z));
     const engine::Vec3 along(up.z, 0, -up.x);
-    const auto onto_line = [&](engine::Vec3 p) {
-        const engine::Vec3 q = l.to + along * glm::dot(engine::Vec3(p.x, 0, p.z) - l.to, along);
-        return engine::Vec3(q.x, here.y, q.z);
-    };
-    const engine::Vec3 mine = onto_line(here), theirs = onto_line(goal);
-    if (horizontal_distance(here, mine) > 0.4f) return mine;
-    if (horizontal_distance(here, theirs) > 0.6f) return theirs;
+    const engine::Vec3 to(l.to.x, here.y, l.to.z);
+    const engine::Vec3 mine = to + along * glm::dot(here - to, along);
+    for (float step = 0; step <= 8; step += 0.5f)
+        for (const float side : {1.0f, -1.0f}) {
+            const engine::Vec3 p = mine + along * (step * side);
+            if (!open(p, goal, target) || !open(here, p, nullptr)) continue;
+            // There already and still blocked (the body is wider than a ray): a little further on.
+            return horizontal_distance(here, p) > 0.3f ? p : p + along * (0.5f * (step > 0 ? side : 1.0f));
+        }
     return goal;
+}
+
+// The deck a way up leads to, at this body's height: none on the ground.
+const AutoplayFoot::Link* AutoplayFoot::deck_under(engine::Vec3 here) const {
+    const Link* best = nullptr;
+    float nearest = 1e9f;
+    for (const Link& l : links_)
+        if (const float d = horizontal_distance(here, l.to); d < nearest && std::fabs(l.height + 1 - here.y) < 1.2f) {
+            nearest = d;
+            best = &l;
+        }
+    return best;
+}
+
+// Back down the way it came up: along the deck to its landing, then on over the edge it came
+// up by (onto the lift's car, or down a ledge's face).
+void AutoplayFoot::get_down(engine::Vec3 here) {
+    const Link& l = *deck_;
+    if (horizontal_distance(here, l.to) < 0.8f) leaving_deck_ = true;
+    const engine::Vec3 to(l.to.x, here.y, l.to.z), from(l.from.x, here.y, l.from.z);
+    const engine::Vec3 corner = leaving_deck_ ? from : along_deck(here, to, nullptr);
+    const engine::SceneObject* eye = eye_.get();
+    look_at(corner + engine::Vec3(0, eye ? eye->transform().position().y - here.y : 0.6f, 0));
+    walk(true);
 }
 
 // The next turn of the navigation mesh's path (asked again twice a second), or the goal.
@@ -301,7 +330,14 @@ void AutoplayFoot::look_at(engine::Vec3 point) {
     const engine::Vec2 home{static_cast<float>(input_.screen_width()) * 0.68f,
                             static_cast<float>(input_.screen_height()) * 0.3f};
     if (!look_.down) return press(look_, home);
-    if (glm::length(look_.at - home) > kDragRoom) return lift(look_);  // put down at home next frame
+    if (glm::length(look_.at - home) > kDragRoom) {
+        // Lifted and put down at home in the same frame as the other look finger, so that the
+        // look finger keeps the mouse the first touch simulates (another finger's moves would
+        // turn the view too).
+        lift(look_);
+        look_.id = look_.id == kLookFingers[0] ? kLookFingers[1] : kLookFingers[0];
+        return press(look_, home);
+    }
     press(look_, look_.at + engine::Vec2(dx, dy));
 }
 
@@ -343,11 +379,17 @@ void AutoplayFoot::before_frame() {
         last_position_ = here;
         stuck_check_ = now + 2;
     }
+    if (deck_ && !link_ && here.y < 2.5f) {  // down on the ground again
+        deck_ = nullptr;
+        leaving_deck_ = false;
+    }
+    // Up on a deck and not riding (or climbed up by the way: a ledge's face is on many paths).
+    const bool up_off_link = here.y > 3 && (!link_ || phase_ == LinkPhase::Approach);
     const bool seen = in_sight(*eye, g);
     const float dist = engine::distance(here, g.aim);
     const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
     if (g.pickup) {
-        look_at(raised ? along_deck(here, g) : g.aim);
+        look_at(raised ? along_deck(here, g.aim, g.object) : g.aim);
         const bool reached = horizontal_distance(here, g.aim) < 1.8f;
         walk(!reached);
         fire(false);
@@ -365,15 +407,17 @@ void AutoplayFoot::before_frame() {
         link_ = nullptr;
         look_at(g.aim);
         walk(false);
+    } else if (up_off_link && std::fabs(g.aim.y - here.y) >= 2.5f && (deck_ || (deck_ = deck_under(here)))) {
+        link_ = nullptr;  // the goal is on another level: down first, then the way there
+        get_down(here);
     } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
         // on the way up
     } else {
         // Up on a deck, along it (the ground's path would lead back over the edge it came up by).
-        const engine::Vec3 corner = raised ? along_deck(here, g) : next_corner(here, g.object->transform().position());
+        const engine::Vec3 corner = raised ? along_deck(here, g.object->transform().position(), g.object) : next_corner(here, g.object->transform().position());
         look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));
         const float off = std::fabs(engine::delta_angle(walker_->yaw, std::atan2(corner.x - here.x, corner.z - here.z) * 57.29578f));
         walk(off < 45 || world_.time().time() < sidestep_until_);
-        (void)kAimDegrees;
     }
     // Fire while the crosshair's ray meets a soldier.
     auto hit = engine::physics(world_).raycast(eye->transform().position(), eye->transform().forward(), 120, kSightLayers,

@@ -67,7 +67,9 @@ private:
     Goal choose_goal();
     bool in_sight(const engine::SceneObject& eye, const Goal& g) const;
     engine::Vec3 next_corner(engine::Vec3 from, engine::Vec3 to);
-    engine::Vec3 along_deck(engine::Vec3 here, const Goal& g) const;
+    engine::Vec3 along_deck(engine::Vec3 here, engine::Vec3 goal, const engine::SceneObject* target) const;
+    void get_down(engine::Vec3 here);
+    const Link* deck_under(engine::Vec3 here) const;
     void look_at(engine::Vec3 point);
     void walk(bool on);
     void fire(bool on);
@@ -88,6 +90,7 @@ private:
     std::vector<Link> links_;
     const Link* link_ = nullptr;  // being followed
     const Link* deck_ = nullptr;  // the last one taken: the deck it led up to
+    bool leaving_deck_ = false;   // at the deck's landing, on the way back down
     enum class LinkPhase { Approach, Board, Ride, Leave } phase_ = LinkPhase::Approach;
     double link_since_ = 0;
     engine::NavPath path_;
