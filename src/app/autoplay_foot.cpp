@@ -109,9 +109,12 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
     const Link& l = *link_;
     const engine::SceneObject* eye = eye_.get();
     const float eye_up = eye ? eye->transform().position().y - here.y : 0.6f;
+    // Walks only once turned near enough (walking on while turning round beside a lift would
+    // step under its rising car).
     const auto head_to = [&](engine::Vec3 p, bool go) {
         look_at(engine::Vec3(p.x, here.y + eye_up, p.z));
-        walk(go);
+        const float off = walker_ ? std::fabs(engine::delta_angle(walker_->yaw, std::atan2(p.x - here.x, p.z - here.z) * 57.29578f)) : 0.0f;
+        walk(go && (off < 60 || horizontal_distance(here, p) < 0.3f));
     };
     // Given up after a minute: something went wrong on the way.
     if (now - link_since_ > 60) {
@@ -123,9 +126,9 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
         case LinkPhase::Approach: {
             // A lift is boarded from beside it (never from under its car); the rest walk on.
             const engine::Vec3 dir = engine::normalise(engine::Vec3(l.from.x - l.to.x, 0, l.from.z - l.to.z));
-            const engine::Vec3 wait_at = lift ? l.from + dir * 2.6f : l.from;
+            const engine::Vec3 wait_at = lift ? l.from + dir * 2.8f : l.from;
             const engine::Vec3 corner = next_corner(here, wait_at);
-            const bool there = horizontal_distance(here, wait_at) < 0.8f;
+            const bool there = horizontal_distance(here, wait_at) < (lift ? 0.4f : 0.8f);
             head_to(there ? l.from : corner, !there);
             if (there) phase_ = LinkPhase::Board;
             return true;
@@ -137,7 +140,13 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
             if (car) {
                 const float floor = car->transform().position().y - car->pointB->transform().position().y;
                 const bool aboard = body_ && body_->transform().parent() == &car->object();
-                if (aboard) {
+                const engine::Vec3 c = car->transform().position();
+                const float reach = std::max(std::fabs(here.x - c.x), std::fabs(here.z - c.z));
+                if (!aboard && floor > 2.2f && reach < 2.3f) {
+                    // Near enough for the volume under a raised car to take it: step back.
+                    look_at(engine::Vec3(l.from.x, here.y + eye_up, l.from.z));
+                    walk(true, true);
+                } else if (aboard) {
                     phase_ = LinkPhase::Ride;
                     deck_ = link_;  // where it comes down again, even if a fight breaks the ride off
                     rode_lift_ = true;
@@ -168,8 +177,11 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 const bool high = floor > l.height - 2.0f && (car->direction > 0 || floor > l.height - 0.4f);
                 const engine::Vec3 wait_at = l.from + engine::normalise(engine::Vec3(l.to.x - l.from.x, 0, l.to.z - l.from.z)) * 0.9f;
                 head_to(high ? l.to : wait_at, high || horizontal_distance(here, wait_at) > 0.3f);
-                // Off the car's floor and up on the landing (a car missed at the top comes round).
-                if (horizontal_distance(here, l.from) > 2.0f && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
+                // Off the car and up on the landing (a car missed at the top comes round); off it
+                // below its floor, the ride is lost: back to the waiting place.
+                const bool aboard = body_ && body_->transform().parent() == &car->object();
+                if (!aboard && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
+                else if (!aboard && here.y < car->transform().position().y - 0.3f) phase_ = LinkPhase::Approach;
             } else {
                 head_to(l.to, false);
                 if (here.y - 1.0f > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
@@ -341,13 +353,13 @@ void AutoplayFoot::look_at(engine::Vec3 point) {
     press(look_, look_.at + engine::Vec2(dx, dy));
 }
 
-void AutoplayFoot::walk(bool on) {
+void AutoplayFoot::walk(bool on, bool back) {
     if (!on) return lift(move_);
     const engine::Vec2 home = centre_of("MoveStick");
     if (home.x < 0) return;
     if (!move_.down) return press(move_, home);
     const bool sidestep = world_.time().time() < sidestep_until_;
-    press(move_, home + (sidestep ? engine::Vec2(70, -40) : engine::Vec2(0, -80)));
+    press(move_, home + (back ? engine::Vec2(0, 80) : sidestep ? engine::Vec2(70, -40) : engine::Vec2(0, -80)));
 }
 
 void AutoplayFoot::fire(bool on) {
@@ -389,6 +401,7 @@ void AutoplayFoot::before_frame() {
     const float dist = engine::distance(here, g.aim);
     const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
     if (g.pickup) {
+        link_ = nullptr;  // a way up is given up for a medical kit
         look_at(raised ? along_deck(here, g.aim, g.object) : g.aim);
         const bool reached = horizontal_distance(here, g.aim) < 1.8f;
         walk(!reached);

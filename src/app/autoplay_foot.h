@@ -71,7 +71,7 @@ private:
     void get_down(engine::Vec3 here);
     const Link* deck_under(engine::Vec3 here) const;
     void look_at(engine::Vec3 point);
-    void walk(bool on);
+    void walk(bool on, bool back = false);
     void fire(bool on);
     void tap(Finger& f, const char* button);
     void press(Finger& f, engine::Vec2 at);
