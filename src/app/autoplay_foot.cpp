@@ -33,7 +33,7 @@ constexpr float kShootRange = 24;        // units: nearer and in sight, it stops
 constexpr float kDegreesPerPixel = 0.3f;  // the look area's 0.15 × the walker's 2
 constexpr float kMaxDrag = 40;           // pixels a frame, as a quick thumb
 constexpr float kDragRoom = 160;         // pixels from home before the finger is lifted and put back
-constexpr int kLookFingers[2] = {12, 15};
+constexpr int kLookFingers[2] = {12, 15};   // by turns: one lands as the other lifts
 constexpr uint32_t kSightLayers = engine::kDefaultQueryLayers & ~(1u << 11);
 
 engine::Input& input_of(engine::World& world) {

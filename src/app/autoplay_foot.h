@@ -3,7 +3,9 @@
 // fingers. It walks the navigation mesh towards the nearest living soldier with the move
 // stick (to a medical kit instead when below half its life), turns with the look area,
 // holds Fire while the crosshair's ray meets a soldier, taps Reload when the magazine is
-// empty and Use over a medical kit.
+// empty and Use over a medical kit. Soldiers above the ground are reached along the ways up
+// the stage's description marks (lifts ridden, decks, ledges climbed up their faces); up on a
+// deck it walks round what stands in the way, and comes back down for a goal on another level.
 #include <string>
 #include <vector>
 
