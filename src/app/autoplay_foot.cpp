@@ -86,9 +86,9 @@ void AutoplayFoot::read_links() {
 
 // The lift whose car serves the link's boarding point, if any.
 const infantry::MovingElevator* AutoplayFoot::lift_at(const Link& l) const {
-    std::vector<infantry::MovingElevator*> lifts;
-    world_.find_components(lifts);
-    for (const infantry::MovingElevator* e : lifts)
+    lifts_.clear();
+    world_.find_components(lifts_);
+    for (const infantry::MovingElevator* e : lifts_)
         if (horizontal_distance(e->transform().position(), l.from) < 2 && e->pointB) return e;
     return nullptr;
 }
@@ -232,10 +232,10 @@ AutoplayFoot::Goal AutoplayFoot::choose_goal() {
     const engine::Vec3 here = body_->transform().position();
     const platform::PlayerHitPoints* hp = hp_.get();
     if (hp && hp->hitPoints < hp->maxHitPoints / 2) {
-        std::vector<damage::HealthPickup*> kits;
-        world_.find_components(kits);
+        kits_.clear();
+        world_.find_components(kits_);
         float best = 1e9f;
-        for (auto* k : kits)
+        for (auto* k : kits_)
             // Only a kit on its own level: one below a deck is no nearer for being under it.
             if (float d = engine::distance(here, k->transform().position());
                 d < best && std::fabs(k->transform().position().y - here.y) < 2.5f) {

@@ -23,6 +23,9 @@ class Input;
 namespace infantry {
 class MovingElevator;
 }
+namespace damage {
+class HealthPickup;
+}
 namespace platform {
 class CharacterDamage;
 class FPSWalker;
@@ -89,6 +92,8 @@ private:
     engine::Ref<platform::PlayerHitPoints> hp_;
     Finger move_{11}, look_{12}, trigger_{13}, thumb_{14};
     std::vector<platform::CharacterDamage*> soldiers_;  // reused every frame
+    mutable std::vector<infantry::MovingElevator*> lifts_;
+    std::vector<damage::HealthPickup*> kits_;
     std::vector<Link> links_;
     const Link* link_ = nullptr;  // being followed
     const Link* deck_ = nullptr;  // the last one taken: the deck it led up to
