@@ -271,7 +271,7 @@ CampaignScript Campaign::left_without_results(const std::string& kind) {
         shows = "the stage list shows stage " + std::to_string(stage_ + 1) +
                 (locked_on_list(stage_ + 1) ? " locked" : " open");
     } else if (on_menu()) {
-        shows = "the main menu shows";
+        shows = "the main menu came";
     }
     const std::string why = kind == "vehicle" ? " (as a drive stage does when its last destination is reached before "
                                                 "the win)"

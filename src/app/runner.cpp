@@ -156,8 +156,6 @@ int run(const Options& given) {
             return 2;
         }
         const std::string scene = options.scene.empty() ? world.build_list().front() : options.scene;
-        // The recording begins with the store as it was; the first-run set-up then runs
-        // the same in the replay.
         if (options.campaign && options.from_stage) {
             // Before the recording begins, so that a replay starts from the same store.
             const std::string refused = prepare_campaign_from(world, *options.from_stage);
@@ -166,6 +164,8 @@ int run(const Options& given) {
                 return 2;
             }
         }
+        // The recording begins with the store as it was; the first-run set-up then runs
+        // the same in the replay.
         Session session(world, options, replay ? &*replay : nullptr, scene);
         state::first_run_setup(world);  // a stage chosen on the command line starts with the first-run stock too
         if (!options.scene_file.empty()) world.load_scene_file(options.scene_file);
