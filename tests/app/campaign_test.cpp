@@ -225,15 +225,19 @@ TEST(Campaign, FromAStageOutsideTheStagesOrBehindTheStoreIsRefused) {
     EXPECT_EQ(alone.code, 2) << alone.out;
     EXPECT_NE(alone.out.find("--from-stage requires --campaign"), std::string::npos) << alone.out;
 
-    // Stage 5 is not made: a campaign from there stops at once, and its store is past stage 3.
-    const RunResult five = run_separ("--autoplay --campaign --from-stage 5 --seed 7" + play);
-    ASSERT_EQ(five.code, 0) << five.out;
-    EXPECT_NE(five.out.find("campaign: stage 5 is not open yet"), std::string::npos) << five.out;
+    // A player already past stage 3: the campaign would not begin there, and the store stays as it was.
+    {
+        const std::unique_ptr<engine::Store> past = engine::Store::open(dir.path / "play" / "settings.db");
+        past->set_string("stage4", "UnLocked");
+        ASSERT_TRUE(past->save());
+    }
     const RunResult three = run_separ("--autoplay --campaign --from-stage 3 --seed 7" + play);
     EXPECT_EQ(three.code, 2) << three.out;
     EXPECT_NE(three.out.find("--from-stage 3: the store " + (dir / "play") + "/settings.db already has stage 4 open"),
               std::string::npos)
         << three.out;
+    const std::unique_ptr<engine::Store> kept = engine::Store::open(dir.path / "play" / "settings.db");
+    EXPECT_EQ(stored(*kept), "stage4=\"UnLocked\"\n");
 }
 
 // A stage it cannot win, or one it has no mode for, ends the campaign with the reason:
