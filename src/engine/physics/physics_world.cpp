@@ -43,7 +43,8 @@ void log_rejected(std::string_view what) {
 PhysicsWorld3D::Impl::Impl() {
     world.setGravity(gravity);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    broadphase.m_deferedcollide = true;
+    broadphase.m_deferedcollide = false;
+    broadphase.m_prediction = 0.5f;
     install_bullet_hooks();
     touches.reserve(kEventReserve);
     tracked.reserve(kEventReserve);
