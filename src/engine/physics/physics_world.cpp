@@ -505,6 +505,7 @@ void PhysicsWorld3D::set_body_settings(BodyId id, const BodySettings& settings) 
     BodyRecord* b = w.body(id);
     if (!b) return;
     b->settings = sanitised(settings);
+    b->given = false;  // a dynamic body turned kinematic is where the step left it
     w.reinsert_body(id.index);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/math.h"
@@ -123,12 +124,13 @@ Mat4 Camera::projection_for(float a) const {
 
 const Camera::Matrices& Camera::matrices() const {
     Matrices& m = matrices_;
-    // The world matrix is kept while the camera and its parents stay put: comparing it is
-    // cheaper than walking the parents for the rotation on every call.
+    // The world matrix is kept while the camera and its parents stay put: comparing its
+    // bits is cheaper than walking the parents for the rotation on every call (bits that
+    // differ with equal values only build the same matrices again).
     const Mat4& pose = transform().local_to_world();
     int sw = 0, sh = 0;
     screen_size(world(), sw, sh);
-    const bool same = m.valid && m.pose == pose && m.screen_w == sw && m.screen_h == sh && m.rect == rect &&
+    const bool same = m.valid && std::memcmp(&m.pose, &pose, sizeof pose) == 0 && m.screen_w == sw && m.screen_h == sh && m.rect == rect &&
                       m.target_texture == target_texture && m.target_width == target_width &&
                       m.target_height == target_height && m.field_of_view == field_of_view &&
                       m.near_clip == near_clip && m.far_clip == far_clip && m.orthographic == orthographic &&
