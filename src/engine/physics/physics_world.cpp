@@ -43,6 +43,10 @@ void log_rejected(std::string_view what) {
 PhysicsWorld3D::Impl::Impl() {
     world.setGravity(gravity);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // A moved proxy looks for new pairs when its leaf moves (the trees against that leaf),
+    // not the whole moving tree against itself and the scenery every step: with hundreds
+    // of route followers that pass was most of the step. Leaves reach a quarter of their
+    // size ahead of their motion, so a slow mover moves its leaf only every few steps.
     broadphase.m_deferedcollide = false;
     broadphase.m_prediction = 0.5f;
     install_bullet_hooks();
