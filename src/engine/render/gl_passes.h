@@ -86,6 +86,7 @@ private:
     struct Caster {
         const GpuMesh* mesh;
         bool mirrored;
+        bool back_faces;  // drawn from its faces turned from the sun
         uint32_t index;
     };
     std::vector<Caster> casters_;
