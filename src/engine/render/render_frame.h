@@ -220,7 +220,7 @@ using UiItem = std::variant<UiQuad, UiGlyphRun>;
 //     0         0.50         off                          64
 //     1         0.60         off                         128
 //     2         0.75         off                         256
-//     3         0.85         off                         512
+//     3         1.00         off                         512
 //     4         1.00         1024 map, one tap          1024
 //     5         1.00         2048 map, four taps (soft) 2048
 //
