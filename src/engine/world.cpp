@@ -575,12 +575,18 @@ std::unique_ptr<Component> World::forget_component(Component* c, bool indexed) {
         if (auto it = by_type_.find(t.cpp_type); it != by_type_.end()) drop(it->second);
         for (const auto& base : t.indexed_as)
             if (auto it = by_type_.find(base); it != by_type_.end()) drop(it->second);
-        for (HookList* list : {&frame_hooks_, &late_frame_hooks_, &physics_hooks_, &gui_hooks_})
-            for (auto& e : list->entries)
+        auto unhook = [c](HookList& list) {
+            for (auto& e : list.entries)
                 if (e.component == c) {
                     e.component = nullptr;
-                    ++list->dead;
+                    ++list.dead;
                 }
+        };
+        // A list holds only components whose type has its hook.
+        if (t.on_frame) unhook(frame_hooks_);
+        if (t.on_late_frame) unhook(late_frame_hooks_);
+        if (t.on_physics_step) unhook(physics_hooks_);
+        if (t.on_gui) unhook(gui_hooks_);
     }
     ComponentSlot& slot = component_slots_[c->handle_.index];
     ++slot.generation;
