@@ -17,30 +17,27 @@ uint64_t key_of(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.ge
 }  // namespace
 
 // The copy's tree still has the template's shape: the same children, each with the
-// template's component types in the same order (none taken away; with `added_ok`, some
-// may have been added after them in play).
-bool World::same_shape(const SceneObject& tpl, const SceneObject& copy, bool added_ok) {
+// template's component types in the same order. A copy removed by play (`in_play`) may
+// lack some of them (removed in play: made anew when the copy is) and have some added
+// after them; a kept copy holds exactly the template's, with a gap for each one missing.
+bool World::same_shape(const SceneObject& tpl, const SceneObject& copy, bool in_play) {
     const auto& tc = tpl.components();
     const auto& cc = copy.components();
-    size_t k = 0;
-    for (const Component* t : tc) {
-        if (t->removed_) continue;
-        if (k >= cc.size() || &cc[k]->type() != &t->type()) return false;
-        ++k;
+    if (!in_play) {
+        size_t k = 0;
+        for (const Component* t : tc) {
+            if (t->removed_) continue;
+            if (k >= cc.size() || (cc[k] && &cc[k]->type() != &t->type())) return false;
+            ++k;
+        }
+        if (k != cc.size()) return false;
     }
-    if (k != cc.size() && !added_ok) return false;
     const auto& tk = tpl.transform().children();
     const auto& ck = copy.transform().children();
     if (tk.size() != ck.size()) return false;
     for (size_t i = 0; i < tk.size(); ++i)
-        if (!same_shape(*tk[i], *ck[i], added_ok)) return false;
+        if (!same_shape(*tk[i], *ck[i], in_play)) return false;
     return true;
-}
-
-size_t World::made_components(const SceneObject& tpl) {
-    size_t n = 0;
-    for (const Component* t : tpl.components()) n += t->removed_ ? 0 : 1;
-    return n;
 }
 
 void World::note_copy(SceneObject& root, const SceneObject& source) {
@@ -70,13 +67,19 @@ bool World::pool_copy(SceneObject& root) {
     // to the spares of their type.
     auto keep = [&](auto& self, const SceneObject& t, SceneObject& o) -> void {
         release_object(o).release();
-        const size_t made = made_components(t);
-        for (size_t i = 0; i < o.components_.size(); ++i) {
-            std::unique_ptr<Component> owned = forget_component(o.components_[i], true);
-            if (i < made) owned.release();
-            else keep_spare(std::move(owned));
+        // The template's components in order: each matched with the copy's next one of its
+        // type, or a gap where play removed it; what is left was added in play.
+        thread_local std::vector<Component*> laid;
+        laid.clear();
+        size_t k = 0;
+        for (const Component* tc : t.components_) {
+            if (tc->removed_) continue;
+            Component* c = k < o.components_.size() && o.components_[k]->type_ == tc->type_ ? o.components_[k++] : nullptr;
+            if (c) forget_component(c, true).release();
+            laid.push_back(c);
         }
-        o.components_.resize(made);
+        for (; k < o.components_.size(); ++k) keep_spare(forget_component(o.components_[k], true));
+        o.components_.assign(laid.begin(), laid.end());
         const auto& tk = t.transform_.children_;
         for (size_t i = 0; i < tk.size(); ++i) self(self, *tk[i], *o.transform_.children_[i]);
     };
@@ -203,6 +206,7 @@ void World::keep_spare(std::unique_ptr<SceneObject> o) {
 
 Component* World::revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type) {
     std::unique_ptr<Component> kept(tree.components[tree.next_component++]);
+    if (!kept) return new_component(o, type);  // removed in play: from the spares of its type
     for (const auto& f : type.fields) f->save_room(*kept);
     type.recreate(kept.get());
     for (auto f = type.fields.rbegin(); f != type.fields.rend(); ++f) (*f)->restore_room(*kept);

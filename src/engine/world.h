@@ -215,8 +215,7 @@ private:
         std::vector<Component*> components;  // object by object, in order
         size_t next_object = 0, next_component = 0;  // taken so far while reviving
     };
-    static bool same_shape(const SceneObject& tpl, const SceneObject& copy, bool added_ok);
-    static size_t made_components(const SceneObject& tpl);  // those a copy of it starts with
+    static bool same_shape(const SceneObject& tpl, const SceneObject& copy, bool in_play);
     void keep_spare(std::unique_ptr<Component> c);
     void keep_spare(std::unique_ptr<SceneObject> o);
     void reconstruct(SceneObject* o);

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +11,8 @@ enum class AudioEventKind { Play, PlayAtPoint, Stop, ListenerVolume, ListenerPau
 
 struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
-    std::string clip;            // Play, PlayAtPoint, Stop
+    std::string_view clip;       // Play, PlayAtPoint, Stop: the clip's name, held by `source`
+    std::shared_ptr<const AudioClip> source;
     Vec3 position{0.0f};         // Play, PlayAtPoint
     float volume = 1.0f;         // Play, PlayAtPoint, ListenerVolume
     float pitch = 1.0f;          // Play
@@ -35,6 +36,7 @@ public:
     void update(const AudioListener& listener, float real_seconds) override;
 
     // The newest requests, at most kMaxEvents of them (the oldest half goes when it fills).
+    // Their room is taken once, at the first request: recording a sound allocates nothing.
     static constexpr size_t kMaxEvents = 65536;
     const std::vector<AudioEvent>& events() const { return events_; }
     // Events of one kind, optionally only those of one clip.
