@@ -3,6 +3,7 @@
 // its objects and components are kept, and the next copy of that template is made in their
 // memory: every object and component is constructed anew there, so the copy is exactly what
 // a fresh one would be (fields from the template, transform, hooks, handles, creation order).
+#include <algorithm>
 #include <new>
 
 #include "engine/registry.h"
@@ -32,9 +33,10 @@ bool World::same_shape(const SceneObject& tpl, const SceneObject& copy, bool in_
         }
         if (k != cc.size()) return false;
     }
+    // Children parented to it in play (a flame on a wreck) come after the template's.
     const auto& tk = tpl.transform().children();
     const auto& ck = copy.transform().children();
-    if (tk.size() != ck.size()) return false;
+    if (in_play ? ck.size() < tk.size() : ck.size() != tk.size()) return false;
     for (size_t i = 0; i < tk.size(); ++i)
         if (!same_shape(*tk[i], *ck[i], in_play)) return false;
     return true;
@@ -49,7 +51,8 @@ void World::note_copy(SceneObject& root, const SceneObject& source) {
 void World::release_dying(size_t first, RemoveReason reason) {
     // Parents come before their children in dying_: a pooled copy takes its whole tree,
     // and what it took is skipped by the loop that frees the rest.
-    if (reason == RemoveReason::Gameplay && !quitting_)
+    // Copies still about when their scene goes serve the next scene's copies as well.
+    if (reason != RemoveReason::Quit && !quitting_)
         for (size_t i = first; i < dying_.size(); ++i)
             if (dying_[i]->handle_.index != 0) pool_copy(*dying_[i]);
     for (size_t i = dying_.size(); i-- > first;)
@@ -80,7 +83,9 @@ bool World::pool_copy(SceneObject& root) {
         }
         for (; k < o.components_.size(); ++k) keep_spare(forget_component(o.components_[k], true));
         o.components_.assign(laid.begin(), laid.end());
+        // Children added in play leave the kept tree: they go, or are kept, on their own.
         const auto& tk = t.transform_.children_;
+        o.transform_.children_.resize(tk.size());
         for (size_t i = 0; i < tk.size(); ++i) self(self, *tk[i], *o.transform_.children_[i]);
     };
     keep(keep, *tpl, root);
@@ -211,6 +216,75 @@ Component* World::revive_component(PooledTree& tree, SceneObject& o, const TypeI
     type.recreate(kept.get());
     for (auto f = type.fields.rbegin(); f != type.fields.rend(); ++f) (*f)->restore_room(*kept);
     return place_component(std::move(kept), o, type);
+}
+
+// A tree laid out as pool_copy leaves a removed copy: its objects and components out of
+// the world, names and fields holding the template's values so their buffers have room.
+SceneObject* World::kept_tree(const SceneObject& tpl, bool root) {
+    class Same final : public Remap {
+    public:
+        SceneObject* map(SceneObject* o) const override { return o; }
+        Component* map(Component* c) const override { return c; }
+    };
+    static const Same same;
+    auto* o = new SceneObject(*this, root ? tpl.name_ + "(Clone)" : tpl.name_);
+    o->tag_ = tpl.tag_;
+    o->components_.reserve(tpl.components_.size());
+    for (const Component* t : tpl.components_) {
+        if (t->removed_) continue;
+        Component* c = t->type_->create();
+        c->object_ = o;
+        c->type_ = t->type_;
+        for (const auto& f : t->type_->fields) f->copy(*c, *t, same);
+        if (t->type_->warm_up) t->type_->warm_up(c);
+        o->components_.push_back(c);
+    }
+    o->transform_.children_.reserve(tpl.transform_.children_.size());
+    for (const SceneObject* child : tpl.transform_.children_) {
+        SceneObject* k = kept_tree(*child, false);
+        k->transform_.parent_ = o;
+        o->transform_.children_.push_back(k);
+    }
+    return o;
+}
+
+void World::prepare_copies(const std::vector<SceneObject*>& objects) {
+    // Templates by how many components name them; a template's own names count as many
+    // times as it is named (each missile in flight brings its explosion).
+    std::vector<std::pair<SceneObject*, size_t>> wanted;
+    std::vector<SceneObject*> named, tree;
+    auto name_from = [&](SceneObject& from, size_t times) {
+        tree.clear();
+        tree.push_back(&from);
+        for (size_t i = 0; i < tree.size(); ++i) {
+            for (SceneObject* c : tree[i]->transform_.children_) tree.push_back(c);
+            for (const Component* c : tree[i]->components_) {
+                if (c->removed_) continue;
+                named.clear();
+                for (const auto& f : c->type_->fields) f->named_objects(*c, named);
+                for (SceneObject* o : named) {
+                    if (!o->is_template_ || o->transform_.parent_ || o == &from) continue;
+                    auto it = std::find_if(wanted.begin(), wanted.end(), [o](const auto& w) { return w.first == o; });
+                    if (it == wanted.end()) wanted.emplace_back(o, times);
+                    else it->second = std::min(it->second + times, kReadyCopies);
+                }
+            }
+        }
+    };
+    for (SceneObject* o : objects)
+        if (!o->transform_.parent_) name_from(*o, 1);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        SceneObject* tpl = wanted[i].first;
+        const size_t times = wanted[i].second;
+        name_from(*tpl, times);
+    }
+    for (auto [tpl, times] : wanted) {
+        std::vector<SceneObject*>& ready = copy_pools_[key_of(tpl->handle_)];
+        times = std::min(times, kReadyCopies);
+        if (ready.size() >= times) continue;
+        ready.reserve(times);
+        while (ready.size() < times) ready.push_back(kept_tree(*tpl, true));
+    }
 }
 
 void World::drop_pools_of(const SceneObject& tpl) {

@@ -107,6 +107,11 @@ public:
     std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
     void load_scene_now(std::string_view name);  // start-up and tests: loads at once, throws LoadError
     void load_scene_file(const std::filesystem::path& file);  // a file the user named; as above
+    // Keeps copies of the templates the objects' fields name (and the templates those
+    // name) ready in the copy pool, as many as there are components naming each (up to
+    // kReadyCopies): the first copies a stage makes in play then allocate nothing.
+    void prepare_copies(const std::vector<SceneObject*>& objects);
+    static constexpr size_t kReadyCopies = 32;
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const { return scene_index_; }
     const std::vector<std::string>& build_list() const { return build_list_; }
@@ -226,6 +231,7 @@ private:
     PooledTree* take_pooled(const SceneObject& tpl);
     SceneObject& revive_object(PooledTree& tree, const SceneObject& source, bool root);
     Component* revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type);
+    SceneObject* kept_tree(const SceneObject& tpl, bool root);  // a copy's memory, made ahead
     void drop_pools_of(const SceneObject& tpl);
     void drop_all_pools();
     static void delete_pooled(SceneObject* root);
