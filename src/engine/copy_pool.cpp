@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/physics/components/collider.h"
 #include "engine/registry.h"
 #include "engine/world.h"
 
@@ -74,6 +75,7 @@ bool World::pool_copy(SceneObject& root) {
         // type, or a gap where play removed it; what is left was added in play.
         thread_local std::vector<Component*> laid;
         laid.clear();
+        laid.reserve(32);
         size_t k = 0;
         for (const Component* tc : t.components_) {
             if (tc->removed_) continue;
@@ -239,7 +241,7 @@ SceneObject* World::kept_tree(const SceneObject& tpl, bool root) {
         if (t->type_->warm_up) t->type_->warm_up(c);
         o->components_.push_back(c);
     }
-    o->transform_.children_.reserve(tpl.transform_.children_.size());
+    o->transform_.children_.reserve(tpl.transform_.children_.size() + 2);  // flames parented in play
     for (const SceneObject* child : tpl.transform_.children_) {
         SceneObject* k = kept_tree(*child, false);
         k->transform_.parent_ = o;
@@ -278,12 +280,54 @@ void World::prepare_copies(const std::vector<SceneObject*>& objects) {
         const size_t times = wanted[i].second;
         name_from(*tpl, times);
     }
+    // What the copies take in the world's lists once they are in play, and room there.
+    std::unordered_map<std::string, size_t> names, tags;
+    std::unordered_map<const TypeInfo*, size_t> types;
     for (auto [tpl, times] : wanted) {
         std::vector<SceneObject*>& ready = copy_pools_[key_of(tpl->handle_)];
         times = std::min(times, kReadyCopies);
-        if (ready.size() >= times) continue;
-        ready.reserve(times);
+        ready.reserve(2 * kReadyCopies);  // and for more removed at once later
         while (ready.size() < times) ready.push_back(kept_tree(*tpl, true));
+        tree.clear();
+        tree.push_back(tpl);
+        for (size_t i = 0; i < tree.size(); ++i) {
+            const SceneObject& o = *tree[i];
+            for (SceneObject* c : o.transform_.children_) tree.push_back(c);
+            names[i == 0 ? o.name_ + "(Clone)" : o.name_] += times;
+            tags[o.tag_] += times;
+            for (const Component* c : o.components_) types[c->type_] += times;
+        }
+    }
+    auto room = [](auto& v, size_t more) { v.reserve(v.size() + more); };
+    for (const auto& [name, n] : names) room(by_name_.map[name], n);
+    for (const auto& [tag, n] : tags) room(by_tag_.map[tag], n);
+    size_t frame = 0, late = 0, physics = 0, gui = 0;
+    for (const auto& [t, n] : types) {
+        frame += t->on_frame ? n : 0;
+        late += t->on_late_frame ? n : 0;
+        physics += t->on_physics_step ? n : 0;
+        gui += t->on_gui ? n : 0;
+        room(by_type_[t->cpp_type], n);
+        for (const auto& base : t->indexed_as) room(by_type_[base], n);
+    }
+    room(frame_hooks_.entries, frame);
+    room(late_frame_hooks_.entries, late);
+    room(physics_hooks_.entries, physics);
+    room(gui_hooks_.entries, gui);
+    // Objects that can be hit take a flame or two as children in play; the memory of what
+    // goes in play is kept for the next of its type.
+    if (spare_components_.size() < registry().types().size()) spare_components_.resize(registry().types().size());
+    spare_objects_.reserve(kSpareObjects);
+    free_objects_.reserve(object_slots_.size());  // every slot can come free
+    free_components_.reserve(component_slots_.size());
+    for (const auto& [t, n] : types) spare_components_[t->id].reserve(kSparesPerType);
+    for (SceneObject* o : objects) {
+        bool hit = false;
+        for (const Component* c : o->components_) {
+            hit = hit || dynamic_cast<const Collider*>(c);
+            spare_components_[c->type_->id].reserve(kSparesPerType);
+        }
+        if (hit) room(o->transform_.children_, 2);
     }
 }
 

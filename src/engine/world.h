@@ -111,7 +111,7 @@ public:
     // name) ready in the copy pool, as many as there are components naming each (up to
     // kReadyCopies): the first copies a stage makes in play then allocate nothing.
     void prepare_copies(const std::vector<SceneObject*>& objects);
-    static constexpr size_t kReadyCopies = 32;
+    static constexpr size_t kReadyCopies = 48;
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const { return scene_index_; }
     const std::vector<std::string>& build_list() const { return build_list_; }

@@ -15,6 +15,7 @@ class AudioSystem;
 class AudioSource : public Component {
 public:
     ClipRef clip;
+    static constexpr size_t kClipNameRoom = 48;
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;

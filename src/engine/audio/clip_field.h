@@ -24,6 +24,9 @@ public:
     // clip of that name. Logs nothing: callers know who asked and report it.
     const std::shared_ptr<const AudioClip>& resolve(World& world) const;
 
+    // Room for a name of `length` letters, so that setting another clip allocates nothing.
+    void reserve_name(size_t length) { name_.reserve(length); }
+
     // A reused copy's field: this value, in `old`'s name buffer.
     void take_room(ClipRef& old) {
         old.name_ = name_;

@@ -44,7 +44,6 @@ void RecordingAudioOutput::stop(VoiceId voice) {
 
 AudioEvent& RecordingAudioOutput::record(AudioEvent e) {
     // A long headless run asks for sounds without end: keep the newest, forget the oldest half.
-    if (events_.capacity() < kMaxEvents) events_.reserve(kMaxEvents);  // pages are touched as it fills
     if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
     return events_.emplace_back(std::move(e));
 }

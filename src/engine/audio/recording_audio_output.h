@@ -25,7 +25,7 @@ struct AudioEvent {
 // a mixer running on frame time so that "is it still playing" answers as it would.
 class RecordingAudioOutput final : public AudioOutput {
 public:
-    RecordingAudioOutput() : clock_(mixer_.sample_rate()) {}
+    RecordingAudioOutput() : clock_(mixer_.sample_rate()) { events_.reserve(kMaxEvents); }
 
     VoiceId play(std::shared_ptr<const AudioClip> clip, const SourceParams& params) override;
     void play_at_point(std::shared_ptr<const AudioClip> clip, Vec3 position, float volume) override;
@@ -36,7 +36,8 @@ public:
     void update(const AudioListener& listener, float real_seconds) override;
 
     // The newest requests, at most kMaxEvents of them (the oldest half goes when it fills).
-    // Their room is taken once, at the first request: recording a sound allocates nothing.
+    // Their room is taken once, at the start (its pages are touched as it fills):
+    // recording a sound allocates nothing.
     static constexpr size_t kMaxEvents = 65536;
     const std::vector<AudioEvent>& events() const { return events_; }
     // Events of one kind, optionally only those of one clip.

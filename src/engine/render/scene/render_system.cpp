@@ -19,9 +19,11 @@ void RenderSystem::after_update(World& world) {
 
     const double now = world.time().time();
     trails_.clear();
-    world.find_components(trails_);
-    for (TrailRenderer* t : trails_)
+    world.find_components(trails_, true);
+    for (TrailRenderer* t : trails_) {
         if (t->is_active_and_enabled()) t->advance(now);
+        else if (!t->object().active_in_hierarchy()) t->warm_up();
+    }
 }
 
 void RenderSystem::set_screen_size(int width, int height) {
