@@ -318,14 +318,21 @@ void World::prepare_copies(const std::vector<SceneObject*>& objects) {
     // goes in play is kept for the next of its type.
     if (spare_components_.size() < registry().types().size()) spare_components_.resize(registry().types().size());
     spare_objects_.reserve(kSpareObjects);
-    free_objects_.reserve(object_slots_.size());  // every slot can come free
-    free_components_.reserve(component_slots_.size());
+    // Slots for the kept copies in play besides everything there now; every slot can come free.
+    size_t kept_objects = 0, kept_components = 0;
+    for (const auto& [name, n] : names) kept_objects += n;
+    for (const auto& [t, n] : types) kept_components += n;
+    object_slots_.reserve(object_slots_.size() + kept_objects);
+    component_slots_.reserve(component_slots_.size() + kept_components);
+    free_objects_.reserve(object_slots_.capacity());
+    free_components_.reserve(component_slots_.capacity());
     for (const auto& [t, n] : types) spare_components_[t->id].reserve(kSparesPerType);
     for (SceneObject* o : objects) {
         bool hit = false;
-        for (const Component* c : o->components_) {
+        for (Component* c : o->components_) {
             hit = hit || dynamic_cast<const Collider*>(c);
             spare_components_[c->type_->id].reserve(kSparesPerType);
+            if (c->type_->warm_up) c->type_->warm_up(c);
         }
         if (hit) room(o->transform_.children_, 2);
     }

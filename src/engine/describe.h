@@ -291,8 +291,8 @@ struct TypeInfo {
     // In the memory of a destroyed one (null when the type is over-aligned: not reused).
     void (*construct_at)(void*) = nullptr;
     void (*destroy_at)(Component*) = nullptr;  // the destructor alone; the memory stays
-    // Sizes the buffers of a component kept ready for a template's copies (its fields
-    // hold the template's values) as its first use would: a type with `warm_up()`.
+    // Sizes a component's buffers as its use in play would, at its scene's load (for the
+    // scene's components and those kept ready for copies): a type with `warm_up()`.
     void (*warm_up)(Component*) = nullptr;
     std::function<void(Component&)> init;  // runs after construction (numbered variants)
     std::vector<std::unique_ptr<FieldInfo>> fields;

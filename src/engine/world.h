@@ -107,9 +107,11 @@ public:
     std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
     void load_scene_now(std::string_view name);  // start-up and tests: loads at once, throws LoadError
     void load_scene_file(const std::filesystem::path& file);  // a file the user named; as above
-    // Keeps copies of the templates the objects' fields name (and the templates those
-    // name) ready in the copy pool, as many as there are components naming each (up to
-    // kReadyCopies): the first copies a stage makes in play then allocate nothing.
+    // A loaded scene's objects made ready for play: copies of the templates their fields
+    // name (and of the templates those name) kept ready in the copy pool, as many as there
+    // are components naming each (up to kReadyCopies), room in the world's lists for them,
+    // and the components' buffers sized (warm_up): the first copies a stage makes and the
+    // lists it fills in play then allocate nothing.
     void prepare_copies(const std::vector<SceneObject*>& objects);
     static constexpr size_t kReadyCopies = 48;
     const std::string& scene_name() const { return scene_name_; }

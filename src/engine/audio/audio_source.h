@@ -1,4 +1,5 @@
 #pragma once
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/clip_field.h"
@@ -52,6 +53,10 @@ public:
     void drop_voices();
 
     static void describe(Describe<AudioSource>& d);
+
+    // A source made again in a removed one's memory (copies' sources, sources added in
+    // play) keeps the room of its one-shot list and its clip's name.
+    auto reused_buffers() { return std::tie(one_shots_, clip); }
 
 private:
     struct OneShot {
