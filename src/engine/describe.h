@@ -175,6 +175,8 @@ struct FieldInfo {
     // reverse field order.
     virtual void save_room(Component&) const {}
     virtual void restore_room(Component&) const {}
+    // The objects the field names, when it is an object reference or a list of them.
+    virtual void named_objects(const Component&, std::vector<SceneObject*>&) const {}
 };
 
 // A field whose buffer can serve the next value: strings and lists.
@@ -231,6 +233,14 @@ struct MemberField final : FieldInfo {
             room_stash<F>().pop_back();
         }
     }
+    void named_objects(const Component& c, std::vector<SceneObject*>& out) const override {
+        if constexpr (std::is_same_v<F, Ref<SceneObject>>) {
+            if (SceneObject* o = (as(c).*member).get()) out.push_back(o);
+        } else if constexpr (std::is_same_v<F, std::vector<Ref<SceneObject>>>) {
+            for (const Ref<SceneObject>& r : as(c).*member)
+                if (SceneObject* o = r.get()) out.push_back(o);
+        }
+    }
     float* float_at(Component& c) const override {
         if constexpr (std::is_same_v<F, float>) return &(as(c).*member);
         else return nullptr;
@@ -281,6 +291,9 @@ struct TypeInfo {
     // In the memory of a destroyed one (null when the type is over-aligned: not reused).
     void (*construct_at)(void*) = nullptr;
     void (*destroy_at)(Component*) = nullptr;  // the destructor alone; the memory stays
+    // Sizes a component's buffers as its use in play would, at its scene's load (for the
+    // scene's components and those kept ready for copies): a type with `warm_up()`.
+    void (*warm_up)(Component*) = nullptr;
     std::function<void(Component&)> init;  // runs after construction (numbered variants)
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<OpInfo> ops;

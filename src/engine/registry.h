@@ -81,6 +81,7 @@ Registry::Builder<T> Registry::add(std::string name) {
         }
     };
     t.keeps_room = requires(T& x) { x.reused_buffers(); };
+    if constexpr (requires(T& x) { x.warm_up(); }) t.warm_up = [](Component* c) { static_cast<T*>(c)->warm_up(); };
     if constexpr (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
         t.construct_at = [](void* p) { ::new (p) T(); };
         t.destroy_at = [](Component* c) { static_cast<T*>(c)->~T(); };

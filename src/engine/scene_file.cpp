@@ -791,6 +791,7 @@ void World::activate_staged_scene() {
     unload_scene();
     scene_name_ = staged->name;
     scene_index_ = staged->index;
+    prepare_copies(staged->objects);
     commit_staged(staged->objects);
 }
 

@@ -610,7 +610,8 @@ void World::process_removals() {
             if (!c || c->removed_) continue;
             destroy_component_now(*c, RemoveReason::Gameplay);
             std::erase(c->object_->components_, c);
-            forget_component(c, true);
+            std::unique_ptr<Component> gone = forget_component(c, true);
+            if (!quitting_) keep_spare(std::move(gone));  // its memory serves the next one of its type
         }
         component_removal_queue_.clear();
 

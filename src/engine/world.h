@@ -107,6 +107,13 @@ public:
     std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
     void load_scene_now(std::string_view name);  // start-up and tests: loads at once, throws LoadError
     void load_scene_file(const std::filesystem::path& file);  // a file the user named; as above
+    // A loaded scene's objects made ready for play: copies of the templates their fields
+    // name (and of the templates those name) kept ready in the copy pool, as many as there
+    // are components naming each (up to kReadyCopies), room in the world's lists for them,
+    // and the components' buffers sized (warm_up): the first copies a stage makes and the
+    // lists it fills in play then allocate nothing.
+    void prepare_copies(const std::vector<SceneObject*>& objects);
+    static constexpr size_t kReadyCopies = 48;
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const { return scene_index_; }
     const std::vector<std::string>& build_list() const { return build_list_; }
@@ -215,8 +222,7 @@ private:
         std::vector<Component*> components;  // object by object, in order
         size_t next_object = 0, next_component = 0;  // taken so far while reviving
     };
-    static bool same_shape(const SceneObject& tpl, const SceneObject& copy, bool added_ok);
-    static size_t made_components(const SceneObject& tpl);  // those a copy of it starts with
+    static bool same_shape(const SceneObject& tpl, const SceneObject& copy, bool in_play);
     void keep_spare(std::unique_ptr<Component> c);
     void keep_spare(std::unique_ptr<SceneObject> o);
     void reconstruct(SceneObject* o);
@@ -227,6 +233,7 @@ private:
     PooledTree* take_pooled(const SceneObject& tpl);
     SceneObject& revive_object(PooledTree& tree, const SceneObject& source, bool root);
     Component* revive_component(PooledTree& tree, SceneObject& o, const TypeInfo& type);
+    SceneObject* kept_tree(const SceneObject& tpl, bool root);  // a copy's memory, made ahead
     void drop_pools_of(const SceneObject& tpl);
     void drop_all_pools();
     static void delete_pooled(SceneObject* root);

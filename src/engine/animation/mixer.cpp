@@ -48,6 +48,10 @@ size_t ClipMixer::add_layer(const AnimationClip& clip, WrapMode wrap, SceneObjec
     l.first_binding = static_cast<uint32_t>(bindings_.size());
     for (const Curve& c : clip.curves) bindings_.push_back(bind(c, root, clip));
     layers_.push_back(l);
+    // Room for every layer's events crossed in one update, taken here rather than in play.
+    size_t events = 0;
+    for (const Layer& each : layers_) events += each.clip->events.size();
+    pending_.reserve(events);
     sort_by_priority();
     return layers_.size() - 1;
 }

@@ -34,6 +34,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 // A scene's clip names cannot be checked while the file is read, so each source checks
 // its own here; making the clip now also keeps the synthesis out of the first Play.
 void AudioSource::on_create() {
+    clip.reserve_name(kClipNameRoom);  // random players switch a source's clips in play
     if (!clip.empty() && !clip.resolve(world()))
         log_unknown_clip(clip.name(), "AudioSource on \"" + ref_to_path(&object()) + "\"");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/clip_field.h"
@@ -15,6 +16,7 @@ class AudioSystem;
 class AudioSource : public Component {
 public:
     ClipRef clip;
+    static constexpr size_t kClipNameRoom = 48;
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
@@ -51,6 +53,10 @@ public:
     void drop_voices();
 
     static void describe(Describe<AudioSource>& d);
+
+    // A source made again in a removed one's memory (copies' sources, sources added in
+    // play) keeps the room of its one-shot list and its clip's name.
+    auto reused_buffers() { return std::tie(one_shots_, clip); }
 
 private:
     struct OneShot {

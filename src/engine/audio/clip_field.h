@@ -3,6 +3,7 @@
 // the clip itself is made on first use through the world's AudioSystem.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio/clip.h"
 #include "engine/describe.h"
@@ -23,6 +24,14 @@ public:
     // The clip, made once and then cached here; null when nothing is set or there is no
     // clip of that name. Logs nothing: callers know who asked and report it.
     const std::shared_ptr<const AudioClip>& resolve(World& world) const;
+
+    // Room for a name of `length` letters, so that setting another clip allocates nothing.
+    void reserve_name(size_t length) { name_.reserve(length); }
+    void swap(ClipRef& other) noexcept {
+        name_.swap(other.name_);
+        clip_.swap(other.clip_);
+        std::swap(resolved_, other.resolved_);
+    }
 
     // A reused copy's field: this value, in `old`'s name buffer.
     void take_room(ClipRef& old) {

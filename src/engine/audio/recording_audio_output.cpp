@@ -2,30 +2,32 @@
 
 namespace engine {
 namespace {
-std::string clip_name(const std::shared_ptr<const AudioClip>& clip) {
-    return clip ? clip->name : std::string();
+std::string_view clip_name(const std::shared_ptr<const AudioClip>& clip) {
+    return clip ? std::string_view(clip->name) : std::string_view();
 }
 }  // namespace
 
 VoiceId RecordingAudioOutput::play(std::shared_ptr<const AudioClip> clip,
                                    const SourceParams& params) {
     record({.kind = AudioEventKind::Play,
-                       .clip = clip_name(clip),
-                       .position = params.position,
-                       .volume = params.volume,
-                       .pitch = params.pitch,
-                       .loop = params.loop,
-                       .spatial_blend = params.spatial_blend});
+            .clip = clip_name(clip),
+            .source = clip,
+            .position = params.position,
+            .volume = params.volume,
+            .pitch = params.pitch,
+            .loop = params.loop,
+            .spatial_blend = params.spatial_blend});
     return mixer_.play(std::move(clip), params);
 }
 
 void RecordingAudioOutput::play_at_point(std::shared_ptr<const AudioClip> clip, Vec3 position,
                                          float volume) {
     record({.kind = AudioEventKind::PlayAtPoint,
-                       .clip = clip_name(clip),
-                       .position = position,
-                       .volume = volume,
-                       .spatial_blend = 1.0f});
+            .clip = clip_name(clip),
+            .source = clip,
+            .position = position,
+            .volume = volume,
+            .spatial_blend = 1.0f});
     mixer_.play_at_point(std::move(clip), position, volume);
 }
 
@@ -35,7 +37,8 @@ void RecordingAudioOutput::set_params(VoiceId voice, const SourceParams& params)
 
 void RecordingAudioOutput::stop(VoiceId voice) {
     if (!mixer_.is_playing(voice)) return;
-    record({.kind = AudioEventKind::Stop, .clip = clip_name(mixer_.state(voice)->clip)});
+    const auto& clip = mixer_.state(voice)->clip;
+    record({.kind = AudioEventKind::Stop, .clip = clip_name(clip), .source = clip});
     mixer_.stop(voice);
 }
 

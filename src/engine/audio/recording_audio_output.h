@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +11,8 @@ enum class AudioEventKind { Play, PlayAtPoint, Stop, ListenerVolume, ListenerPau
 
 struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
-    std::string clip;            // Play, PlayAtPoint, Stop
+    std::string_view clip;       // Play, PlayAtPoint, Stop: the clip's name, held by `source`
+    std::shared_ptr<const AudioClip> source;
     Vec3 position{0.0f};         // Play, PlayAtPoint
     float volume = 1.0f;         // Play, PlayAtPoint, ListenerVolume
     float pitch = 1.0f;          // Play
@@ -24,7 +25,7 @@ struct AudioEvent {
 // a mixer running on frame time so that "is it still playing" answers as it would.
 class RecordingAudioOutput final : public AudioOutput {
 public:
-    RecordingAudioOutput() : clock_(mixer_.sample_rate()) {}
+    RecordingAudioOutput() : clock_(mixer_.sample_rate()) { events_.reserve(kMaxEvents); }
 
     VoiceId play(std::shared_ptr<const AudioClip> clip, const SourceParams& params) override;
     void play_at_point(std::shared_ptr<const AudioClip> clip, Vec3 position, float volume) override;
@@ -35,6 +36,8 @@ public:
     void update(const AudioListener& listener, float real_seconds) override;
 
     // The newest requests, at most kMaxEvents of them (the oldest half goes when it fills).
+    // Their room is taken once, at the start (its pages are touched as it fills):
+    // recording a sound allocates nothing.
     static constexpr size_t kMaxEvents = 65536;
     const std::vector<AudioEvent>& events() const { return events_; }
     // Events of one kind, optionally only those of one clip.

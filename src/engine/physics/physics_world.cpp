@@ -55,6 +55,8 @@ PhysicsWorld3D::Impl::Impl() {
     next_tracked.reserve(kEventReserve);
     contact_events.reserve(kEventReserve);
     trigger_events.reserve(kEventReserve);
+    pending_contact_exits.reserve(kEventReserve);
+    pending_trigger_exits.reserve(kEventReserve);
     contact_points.reserve(4 * kEventReserve);
 }
 

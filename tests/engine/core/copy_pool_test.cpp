@@ -122,6 +122,31 @@ TEST_F(CopyPool, WhatGoesInPlayLeavesItsMemoryForWhatComesNextFresh) {
     EXPECT_EQ(again->components().size(), tpl->components().size());
 }
 
+// A copy whose component went in play (an enemy's hit points leave before its object does)
+// is kept too: the next copy is made in its memory, with that component made anew.
+TEST_F(CopyPool, ACopyThatLostAComponentInPlayIsKeptAndMadeWhole) {
+    testing::World world(options_for(assets));
+    Ref<SceneObject> tpl = world.load_template("fx/Spark");
+    Ref<SceneObject> first = world.instantiate(tpl);
+    const SceneObject* memory = first.get();
+    world.step();
+    world.remove(*first->get_component<Recorder>());
+    world.step();
+    ASSERT_EQ(first->get_component<Recorder>(), nullptr);
+    world.remove(*first);
+    world.step();
+
+    Ref<SceneObject> again = world.instantiate(tpl);
+    EXPECT_EQ(again.get(), memory);
+    ASSERT_EQ(again->components().size(), 1u);
+    auto* r = again->get_component<Recorder>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->health, 7);
+    EXPECT_EQ(r->label, "spark");
+    EXPECT_EQ(r->target.get(), again->transform().find("Tip"));
+    EXPECT_EQ(again->transform().find("Tip")->get_component<Pointer>()->recorder.get(), r);
+}
+
 struct Change {
     const char* name;
     std::function<void(testing::World&, SceneObject& copy)> on_copy;  // in its first life

@@ -62,6 +62,7 @@ void TrailRenderer::clear() {
 }
 
 void TrailRenderer::advance(double now) {
+    warm_up();  // the ring's room from the first frame, before the first point
     if (!(time > 0.0f)) {
         clear();
         return;

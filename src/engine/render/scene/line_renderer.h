@@ -3,6 +3,7 @@
 // TrailRenderer along the path its object has moved.
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "engine/component.h"
@@ -79,6 +80,11 @@ public:
     void advance(double now);
 
     static void describe(Describe<TrailRenderer>& d);
+    // A pooled copy rebuilt in this one's memory keeps its ring; a copy kept ready has it.
+    auto reused_buffers() { return std::tie(ring_); }
+    void warm_up() {
+        if (ring_.capacity() < kCapacity) ring_.reserve(kCapacity);
+    }
 
 private:
     struct Point {

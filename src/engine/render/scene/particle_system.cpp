@@ -127,6 +127,10 @@ void ParticleSystem::ensure_pool() {
     count_ = std::min(count_, static_cast<int>(cap));
 }
 
+void ParticleSystem::warm_up() {
+    pool_.reserve(static_cast<size_t>(std::clamp(max_particles, 0, kMaxParticlesLimit)));
+}
+
 // ---- control -------------------------------------------------------------------
 
 void ParticleSystem::play() {

@@ -139,6 +139,9 @@ public:
     static void describe(Describe<ParticleSystem>& d);
     // A pooled copy rebuilt in this one's memory keeps the room of these.
     auto reused_buffers() { return std::tie(pool_); }
+    // Room for max_particles before the system is first switched on (a kept copy, or a
+    // system of the scene that starts inactive), so switching it on allocates nothing.
+    void warm_up();
 
 private:
     void ensure_pool();

@@ -155,10 +155,16 @@ render::Material* MaterialRef::shared(const World& world) const {
     return shared_.get();
 }
 
+std::shared_ptr<render::Material> MaterialRef::new_instance(const render::Material& from) {
+    if (!spare_ || spare_.use_count() != 1) return std::make_shared<render::Material>(from);
+    *spare_ = from;  // in the room of an earlier copy
+    return std::move(spare_);
+}
+
 render::Material& MaterialRef::instance(const World& world) {
     if (!instance_) {
         const render::Material* from = shared(world);
-        instance_ = std::make_shared<render::Material>(from ? *from : render::Material{});
+        instance_ = new_instance(from ? *from : render::Material{});
     }
     return *instance_;
 }
@@ -172,7 +178,8 @@ void MaterialRef::copy_from(const MaterialRef& other) {
     name_ = other.name_;
     shared_ = other.shared_;
     resolved_ = other.resolved_;
-    instance_ = other.instance_ ? std::make_shared<render::Material>(*other.instance_) : nullptr;
+    if (instance_ && !spare_ && instance_.use_count() == 1) spare_ = std::move(instance_);
+    instance_ = other.instance_ ? new_instance(*other.instance_) : nullptr;
 }
 
 void FieldTraits<MeshRef>::read(MeshRef& out, const Json& j, LoadContext& ctx) {

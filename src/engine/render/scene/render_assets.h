@@ -113,16 +113,21 @@ public:
     // the instance (so a copy looks like its source and changes apart from it).
     void copy_from(const MaterialRef& other);
 
-    // A reused copy's field: this value, in `old`'s name buffer.
+    // A reused copy's field: this value, in `old`'s name buffer; `old`'s own copy of the
+    // material is kept (unused) for the next own copy this field makes.
     void take_room(MaterialRef& old) {
         old.name_ = name_;
         name_.swap(old.name_);
+        if (!spare_) spare_ = old.instance_ ? std::move(old.instance_) : std::move(old.spare_);
     }
 
 private:
+    std::shared_ptr<render::Material> new_instance(const render::Material& from);
+
     std::string name_;
     mutable std::shared_ptr<render::Material> shared_;
     std::shared_ptr<render::Material> instance_;
+    std::shared_ptr<render::Material> spare_;  // an earlier life's own copy, held by nobody else
     mutable bool resolved_ = false;
 };
 

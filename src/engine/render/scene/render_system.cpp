@@ -11,15 +11,19 @@ namespace engine {
 void RenderSystem::after_update(World& world) {
     const float dt = world.time().delta();  // scaled: a time scale of 0 freezes them
     particles_.clear();
-    world.find_components(particles_);
-    for (ParticleSystem* p : particles_)
+    world.find_components(particles_, true);
+    for (ParticleSystem* p : particles_) {
         if (p->is_active_and_enabled()) p->simulate(dt);
+        else if (!p->object().active_in_hierarchy()) p->warm_up();  // ready before it is switched on
+    }
 
     const double now = world.time().time();
     trails_.clear();
-    world.find_components(trails_);
-    for (TrailRenderer* t : trails_)
+    world.find_components(trails_, true);
+    for (TrailRenderer* t : trails_) {
         if (t->is_active_and_enabled()) t->advance(now);
+        else if (!t->object().active_in_hierarchy()) t->warm_up();
+    }
 }
 
 void RenderSystem::set_screen_size(int width, int height) {

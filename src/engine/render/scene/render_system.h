@@ -13,6 +13,12 @@ class TrailRenderer;
 
 class RenderSystem final : public System {
 public:
+    // Room for a big stage's systems and trails from the start: the frames' lists grow
+    // only past that.
+    RenderSystem() {
+        particles_.reserve(2048);
+        trails_.reserve(512);
+    }
     void after_update(World& world) override;
 
     // The screen's size in pixels. collect_scene records the size it draws at; until
