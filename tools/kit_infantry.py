@@ -145,17 +145,57 @@ def moving_platform():
 
 
 def ledge():
-    """A raised block whose face is climbed: the trigger at its foot switches the face's
-    climb volume on."""
+    """A raised block whose face is climbed: the trigger at its foot switches the face's climb
+    volume on. Its top is walled head-high (layer 10: whoever stands up there is neither seen
+    nor shot from the ground) but for the opening over the face, and a baffle behind the
+    opening keeps the top's two ends out of sight through it."""
+    walls = [("WallN", [0, 4, 2.4], [8, 2, 0.2]), ("WallW", [-3.9, 4, 0], [0.2, 2, 5]),
+             ("WallE", [3.9, 4, 0], [0.2, 2, 5]), ("WallSW", [-2.75, 4, -2.4], [2.5, 2, 0.2]),
+             ("WallSE", [2.75, 4, -2.4], [2.5, 2, 0.2]), ("Baffle", [0, 4, -0.9], [4.6, 2, 0.2])]
     return {"name": "Ledge", "children": [
-        {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [4, 3, 4]}],
-         "children": [prim("Shape", "box", [0, 0, 0], [4, 3, 4], [0.55, 0.52, 0.48, 1])]},
-        {"name": "Face", "position": [0, 2, -2.4],
-         "components": [{"type": "BoxCollider", "size": [3, 4.2, 1.2], "is_trigger": True, "enabled": False},
-                        {"type": "ClimbVolume"}]},
-        {"name": "Edge", "position": [0, 1, -4],
+        # An obstacle of the ground's navigation mesh: paths go round it, not up its face.
+        {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [8, 3, 5]},
+                                                                  {"type": "NavMeshStatic", "area": 1}],
+         "children": [prim("Shape", "box", [0, 0, 0], [8, 3, 5], [0.55, 0.52, 0.48, 1])]},
+        *[{"name": n, "layer": 10, "position": at, "components": [{"type": "BoxCollider", "size": size}],
+           "children": [prim("Sheet", "box", [0, 0, 0], size, [0.5, 0.47, 0.43, 1])]} for n, at, size in walls],
+        {"name": "Face", "position": [0, 2, -2.9],
+         "components": [{"type": "BoxCollider", "size": [2.6, 4.2, 1.2], "is_trigger": True, "enabled": False},
+                        {"type": "ClimbVolume"}],
+         # Rungs up the face: where it is climbed.
+         "children": [prim(f"Rung{i}", "box", [0, -1.4 + 0.7 * i, 0.38], [1.2, 0.08, 0.08], HAZARD)
+                      for i in range(4)]},
+        {"name": "Edge", "position": [0, 1, -4.5],
          "components": [{"type": "BoxCollider", "size": [3, 2, 1.5], "is_trigger": True},
                         {"type": "EdgeClimbTriggerActivate", "triggerToActivate": "Face"}]}]}
+
+
+def chain_hoist():
+    """A gantry over the hall floor with a load hanging on a chain. A shot on any link breaks
+    the chain (`RopeRootSystem`): the links it frees fall with the load, the shackle and the
+    top links stay on the beam. The chain's children are ordered so that those it keeps (the
+    first and the last ones) are the top ones: shackle, hook, then the links from the bottom up."""
+    def link(i, y):
+        return {"name": f"Link{i}", "layer": BREAKABLE_LAYER, "position": [0, y, 0], "rotation": [0, 90 * (i % 2), 0],
+                "components": [{"type": "Rigidbody", "is_kinematic": True, "use_gravity": False, "mass": 2},
+                               {"type": "BoxCollider", "size": [0.26, 0.42, 0.12]}, {"type": "ChainLink"}],
+                "children": [prim("Ring", "capsule", [0, 0, 0], [0.2, 0.21, 0.06], DARK)]}
+    hook = {"name": "Hook", "layer": BREAKABLE_LAYER, "position": [0, -2.45, 0],
+            "components": [{"type": "Rigidbody", "is_kinematic": True, "use_gravity": False, "mass": 40},
+                           {"type": "BoxCollider", "size": [1.1, 1.2, 1.1], "center": [0, -0.55, 0]}, {"type": "ChainLink"}],
+            "children": [prim("Eye", "cylinder", [0, 0, 0], [0.22, 0.05, 0.22], DARK, rot=[90, 0, 0]),
+                         prim("Block", "box", [0, -0.2, 0], [0.3, 0.25, 0.2], HAZARD),
+                         prim("Load", "box", [0, -0.75, 0], [1.1, 0.8, 1.1], [0.35, 0.37, 0.33, 1]),
+                         prim("Band", "box", [0, -0.75, 0], [1.14, 0.12, 1.14], HAZARD)]}
+    chain = {"name": "Chain", "position": [0, 5.8, 0], "components": [{"type": "RopeRootSystem"}],
+             "children": [prim("Shackle", "box", [0, 0, 0], [0.3, 0.16, 0.3], DARK), hook,
+                          *[link(i, -0.4 * i) for i in range(5, 0, -1)]]}
+    posts = [{"name": f"Post{i}", "position": [x, 3, 0],
+              "components": [{"type": "BoxCollider", "size": [0.35, 6, 0.35]}, {"type": "NavMeshStatic", "area": 1}],
+              "children": [prim("Beam", "box", [0, 0, 0], [0.35, 6, 0.35], HAZARD)]} for i, x in enumerate([-2.6, 2.6])]
+    return {"name": "ChainHoist", "children": [
+        *posts, {"name": "Girder", "position": [0, 6.1, 0], "components": [{"type": "BoxCollider", "size": [5.6, 0.5, 0.4]}],
+                 "children": [prim("Beam", "box", [0, 0, 0], [5.6, 0.5, 0.4], STEEL)]}, chain]}
 
 
 def infantry():
@@ -192,6 +232,7 @@ def infantry():
         "infantry/Elevator": elevator(),
         "infantry/MovingPlatform": moving_platform(),
         "infantry/Ledge": ledge(),
+        "infantry/ChainHoist": chain_hoist(),
         "infantry/Crate": {"name": "Crate", "layer": BREAKABLE_LAYER,
                            "components": [{"type": "BreakableObject", "hitPoints": 60, "breakSound": "hit_brick"},
                                           {"type": "BoxCollider", "size": [1.4, 1.4, 1.4]}],

@@ -33,7 +33,7 @@ constexpr float kShootRange = 24;        // units: nearer and in sight, it stops
 constexpr float kDegreesPerPixel = 0.3f;  // the look area's 0.15 × the walker's 2
 constexpr float kMaxDrag = 40;           // pixels a frame, as a quick thumb
 constexpr float kDragRoom = 160;         // pixels from home before the finger is lifted and put back
-constexpr float kAimDegrees = 3;         // turned this near, it walks on
+constexpr int kLookFingers[2] = {12, 15};   // by turns: one lands as the other lifts
 constexpr uint32_t kSightLayers = engine::kDefaultQueryLayers & ~(1u << 11);
 
 engine::Input& input_of(engine::World& world) {
@@ -86,9 +86,9 @@ void AutoplayFoot::read_links() {
 
 // The lift whose car serves the link's boarding point, if any.
 const infantry::MovingElevator* AutoplayFoot::lift_at(const Link& l) const {
-    std::vector<infantry::MovingElevator*> lifts;
-    world_.find_components(lifts);
-    for (const infantry::MovingElevator* e : lifts)
+    lifts_.clear();
+    world_.find_components(lifts_);
+    for (const infantry::MovingElevator* e : lifts_)
         if (horizontal_distance(e->transform().position(), l.from) < 2 && e->pointB) return e;
     return nullptr;
 }
@@ -109,9 +109,12 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
     const Link& l = *link_;
     const engine::SceneObject* eye = eye_.get();
     const float eye_up = eye ? eye->transform().position().y - here.y : 0.6f;
+    // Walks only once turned near enough (walking on while turning round beside a lift would
+    // step under its rising car).
     const auto head_to = [&](engine::Vec3 p, bool go) {
         look_at(engine::Vec3(p.x, here.y + eye_up, p.z));
-        walk(go);
+        const float off = walker_ ? std::fabs(engine::delta_angle(walker_->yaw, std::atan2(p.x - here.x, p.z - here.z) * 57.29578f)) : 0.0f;
+        walk(go && (off < 60 || horizontal_distance(here, p) < 0.3f));
     };
     // Given up after a minute: something went wrong on the way.
     if (now - link_since_ > 60) {
@@ -123,9 +126,9 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
         case LinkPhase::Approach: {
             // A lift is boarded from beside it (never from under its car); the rest walk on.
             const engine::Vec3 dir = engine::normalise(engine::Vec3(l.from.x - l.to.x, 0, l.from.z - l.to.z));
-            const engine::Vec3 wait_at = lift ? l.from + dir * 2.6f : l.from;
+            const engine::Vec3 wait_at = lift ? l.from + dir * 2.8f : l.from;
             const engine::Vec3 corner = next_corner(here, wait_at);
-            const bool there = horizontal_distance(here, wait_at) < 0.8f;
+            const bool there = horizontal_distance(here, wait_at) < (lift ? 0.4f : 0.8f);
             head_to(there ? l.from : corner, !there);
             if (there) phase_ = LinkPhase::Board;
             return true;
@@ -137,8 +140,15 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
             if (car) {
                 const float floor = car->transform().position().y - car->pointB->transform().position().y;
                 const bool aboard = body_ && body_->transform().parent() == &car->object();
-                if (aboard) {
+                const engine::Vec3 c = car->transform().position();
+                const float reach = std::max(std::fabs(here.x - c.x), std::fabs(here.z - c.z));
+                if (!aboard && floor > 2.2f && reach < 2.3f) {
+                    // Near enough for the volume under a raised car to take it: step back.
+                    look_at(engine::Vec3(l.from.x, here.y + eye_up, l.from.z));
+                    walk(true, true);
+                } else if (aboard) {
                     phase_ = LinkPhase::Ride;
+                    deck_ = link_;  // where it comes down again, even if a fight breaks the ride off
                     rode_lift_ = true;
                 } else if (car->direction > 0 && floor > 0.3f) {
                     phase_ = LinkPhase::Approach;  // missed it: back to the waiting place
@@ -148,7 +158,10 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 return true;
             }
             head_to(l.from, true);
-            if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") phase_ = LinkPhase::Ride;
+            if (horizontal_distance(here, l.from) < 0.6f || l.kind == "ledge") {
+                phase_ = LinkPhase::Ride;
+                deck_ = link_;
+            }
             return true;
         }
         case LinkPhase::Ride:
@@ -158,12 +171,17 @@ bool AutoplayFoot::follow_link(engine::Vec3 here, const Goal& g) {
                 head_to(l.to, true);
                 if (here.y > l.height + 0.8f) phase_ = LinkPhase::Leave;
             } else if (const infantry::MovingElevator* car = lift ? lift_at(l) : nullptr) {
-                // Into the car's middle, then towards the landing once it is near the top.
+                // Waits on the car's landing side, then steps off once it is near the top
+                // (still going, just after it turns back down).
                 const float floor = car->transform().position().y - car->pointB->transform().position().y;
-                const bool high = floor > l.height - 2.0f && car->direction > 0;
-                head_to(high ? l.to : l.from, high || horizontal_distance(here, l.from) > 0.5f);
-                // Off the car's floor and up on the landing (a car missed at the top comes round).
-                if (horizontal_distance(here, l.from) > 2.0f && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
+                const bool high = floor > l.height - 2.0f && (car->direction > 0 || floor > l.height - 0.4f);
+                const engine::Vec3 wait_at = l.from + engine::normalise(engine::Vec3(l.to.x - l.from.x, 0, l.to.z - l.from.z)) * 0.9f;
+                head_to(high ? l.to : wait_at, high || horizontal_distance(here, wait_at) > 0.3f);
+                // Off the car and up on the landing (a car missed at the top comes round); off it
+                // below its floor, the ride is lost: back to the waiting place.
+                const bool aboard = body_ && body_->transform().parent() == &car->object();
+                if (!aboard && here.y - 1.0f > l.height - 0.5f) phase_ = LinkPhase::Leave;
+                else if (!aboard && here.y < car->transform().position().y - 0.3f) phase_ = LinkPhase::Approach;
             } else {
                 head_to(l.to, false);
                 if (here.y - 1.0f > l.height - 0.6f || (l.kind == "platform" && horizontal_distance(here, l.to) < 2.5f))
@@ -214,11 +232,13 @@ AutoplayFoot::Goal AutoplayFoot::choose_goal() {
     const engine::Vec3 here = body_->transform().position();
     const platform::PlayerHitPoints* hp = hp_.get();
     if (hp && hp->hitPoints < hp->maxHitPoints / 2) {
-        std::vector<damage::HealthPickup*> kits;
-        world_.find_components(kits);
+        kits_.clear();
+        world_.find_components(kits_);
         float best = 1e9f;
-        for (auto* k : kits)
-            if (float d = engine::distance(here, k->transform().position()); d < best) {
+        for (auto* k : kits_)
+            // Only a kit on its own level: one below a deck is no nearer for being under it.
+            if (float d = engine::distance(here, k->transform().position());
+                d < best && std::fabs(k->transform().position().y - here.y) < 2.5f) {
                 best = d;
                 g.object = &k->object();
                 g.aim = k->transform().position();
@@ -243,6 +263,55 @@ bool AutoplayFoot::in_sight(const engine::SceneObject& eye, const Goal& g) const
     const engine::Vec3 from = eye.transform().position();
     auto hit = engine::physics(world_).linecast(from, g.aim, kSightLayers, engine::QueryTriggers::Ignore);
     return !hit || (hit->object && hit->object->transform().root() == g.object->transform().root());
+}
+
+// Up on a deck the ground's navigation mesh does not hold: straight at the goal while nothing
+// stands between, else to the nearest place on the deck's middle line (through the landing,
+// across the way up) from which the way to the goal is clear (round a baffle's end, say).
+engine::Vec3 AutoplayFoot::along_deck(engine::Vec3 here, engine::Vec3 goal, const engine::SceneObject* target) const {
+    const auto open = [&](engine::Vec3 from, engine::Vec3 to, const engine::SceneObject* end) {
+        auto hit = engine::physics(world_).linecast(from, engine::Vec3(to.x, from.y, to.z), kSightLayers,
+                                                    engine::QueryTriggers::Ignore);
+        return !hit || (end && hit->object && hit->object->transform().root() == end->transform().root());
+    };
+    if (!deck_ || open(here, goal, target)) return goal;
+    const Link& l = *deck_;
+    const engine::Vec3 up = engine::normalise(engine::Vec3(l.to.x - l.from.x, 0, l.to.z - l.from.z));
+    const engine::Vec3 along(up.z, 0, -up.x);
+    const engine::Vec3 to(l.to.x, here.y, l.to.z);
+    const engine::Vec3 mine = to + along * glm::dot(here - to, along);
+    for (float step = 0; step <= 8; step += 0.5f)
+        for (const float side : {1.0f, -1.0f}) {
+            const engine::Vec3 p = mine + along * (step * side);
+            if (!open(p, goal, target) || !open(here, p, nullptr)) continue;
+            // There already and still blocked (the body is wider than a ray): a little further on.
+            return horizontal_distance(here, p) > 0.3f ? p : p + along * (0.5f * (step > 0 ? side : 1.0f));
+        }
+    return goal;
+}
+
+// The deck a way up leads to, at this body's height: none on the ground.
+const AutoplayFoot::Link* AutoplayFoot::deck_under(engine::Vec3 here) const {
+    const Link* best = nullptr;
+    float nearest = 1e9f;
+    for (const Link& l : links_)
+        if (const float d = horizontal_distance(here, l.to); d < nearest && std::fabs(l.height + 1 - here.y) < 1.2f) {
+            nearest = d;
+            best = &l;
+        }
+    return best;
+}
+
+// Back down the way it came up: along the deck to its landing, then on over the edge it came
+// up by (onto the lift's car, or down a ledge's face).
+void AutoplayFoot::get_down(engine::Vec3 here) {
+    const Link& l = *deck_;
+    if (horizontal_distance(here, l.to) < 0.8f) leaving_deck_ = true;
+    const engine::Vec3 to(l.to.x, here.y, l.to.z), from(l.from.x, here.y, l.from.z);
+    const engine::Vec3 corner = leaving_deck_ ? from : along_deck(here, to, nullptr);
+    const engine::SceneObject* eye = eye_.get();
+    look_at(corner + engine::Vec3(0, eye ? eye->transform().position().y - here.y : 0.6f, 0));
+    walk(true);
 }
 
 // The next turn of the navigation mesh's path (asked again twice a second), or the goal.
@@ -273,17 +342,24 @@ void AutoplayFoot::look_at(engine::Vec3 point) {
     const engine::Vec2 home{static_cast<float>(input_.screen_width()) * 0.68f,
                             static_cast<float>(input_.screen_height()) * 0.3f};
     if (!look_.down) return press(look_, home);
-    if (glm::length(look_.at - home) > kDragRoom) return lift(look_);  // put down at home next frame
+    if (glm::length(look_.at - home) > kDragRoom) {
+        // Lifted and put down at home in the same frame as the other look finger, so that the
+        // look finger keeps the mouse the first touch simulates (another finger's moves would
+        // turn the view too).
+        lift(look_);
+        look_.id = look_.id == kLookFingers[0] ? kLookFingers[1] : kLookFingers[0];
+        return press(look_, home);
+    }
     press(look_, look_.at + engine::Vec2(dx, dy));
 }
 
-void AutoplayFoot::walk(bool on) {
+void AutoplayFoot::walk(bool on, bool back) {
     if (!on) return lift(move_);
     const engine::Vec2 home = centre_of("MoveStick");
     if (home.x < 0) return;
     if (!move_.down) return press(move_, home);
     const bool sidestep = world_.time().time() < sidestep_until_;
-    press(move_, home + (sidestep ? engine::Vec2(70, -40) : engine::Vec2(0, -80)));
+    press(move_, home + (back ? engine::Vec2(0, 80) : sidestep ? engine::Vec2(70, -40) : engine::Vec2(0, -80)));
 }
 
 void AutoplayFoot::fire(bool on) {
@@ -315,10 +391,18 @@ void AutoplayFoot::before_frame() {
         last_position_ = here;
         stuck_check_ = now + 2;
     }
+    if (deck_ && !link_ && here.y < 2.5f) {  // down on the ground again
+        deck_ = nullptr;
+        leaving_deck_ = false;
+    }
+    // Up on a deck and not riding (or climbed up by the way: a ledge's face is on many paths).
+    const bool up_off_link = here.y > 3 && (!link_ || phase_ == LinkPhase::Approach);
     const bool seen = in_sight(*eye, g);
     const float dist = engine::distance(here, g.aim);
+    const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
     if (g.pickup) {
-        look_at(g.aim);
+        link_ = nullptr;  // a way up is given up for a medical kit
+        look_at(raised ? along_deck(here, g.aim, g.object) : g.aim);
         const bool reached = horizontal_distance(here, g.aim) < 1.8f;
         walk(!reached);
         fire(false);
@@ -336,17 +420,17 @@ void AutoplayFoot::before_frame() {
         link_ = nullptr;
         look_at(g.aim);
         walk(false);
+    } else if (up_off_link && std::fabs(g.aim.y - here.y) >= 2.5f && (deck_ || (deck_ = deck_under(here)))) {
+        link_ = nullptr;  // the goal is on another level: down first, then the way there
+        get_down(here);
     } else if ((link_ || g.aim.y - here.y > 2.5f) && follow_link(here, g)) {
         // on the way up
     } else {
-        // Up on a deck the ground's navigation mesh does not hold: straight along it (its
-        // path would lead back over the edge it came up by).
-        const bool raised = here.y > 3 && std::fabs(g.aim.y - here.y) < 2.5f;
-        const engine::Vec3 corner = raised ? g.object->transform().position() : next_corner(here, g.object->transform().position());
+        // Up on a deck, along it (the ground's path would lead back over the edge it came up by).
+        const engine::Vec3 corner = raised ? along_deck(here, g.object->transform().position(), g.object) : next_corner(here, g.object->transform().position());
         look_at(corner + engine::Vec3(0, eye->transform().position().y - here.y, 0));
         const float off = std::fabs(engine::delta_angle(walker_->yaw, std::atan2(corner.x - here.x, corner.z - here.z) * 57.29578f));
         walk(off < 45 || world_.time().time() < sidestep_until_);
-        (void)kAimDegrees;
     }
     // Fire while the crosshair's ray meets a soldier.
     auto hit = engine::physics(world_).raycast(eye->transform().position(), eye->transform().forward(), 120, kSightLayers,

@@ -3,7 +3,9 @@
 // fingers. It walks the navigation mesh towards the nearest living soldier with the move
 // stick (to a medical kit instead when below half its life), turns with the look area,
 // holds Fire while the crosshair's ray meets a soldier, taps Reload when the magazine is
-// empty and Use over a medical kit.
+// empty and Use over a medical kit. Soldiers above the ground are reached along the ways up
+// the stage's description marks (lifts ridden, decks, ledges climbed up their faces); up on a
+// deck it walks round what stands in the way, and comes back down for a goal on another level.
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ class Input;
 }  // namespace engine
 namespace infantry {
 class MovingElevator;
+}
+namespace damage {
+class HealthPickup;
 }
 namespace platform {
 class CharacterDamage;
@@ -67,8 +72,11 @@ private:
     Goal choose_goal();
     bool in_sight(const engine::SceneObject& eye, const Goal& g) const;
     engine::Vec3 next_corner(engine::Vec3 from, engine::Vec3 to);
+    engine::Vec3 along_deck(engine::Vec3 here, engine::Vec3 goal, const engine::SceneObject* target) const;
+    void get_down(engine::Vec3 here);
+    const Link* deck_under(engine::Vec3 here) const;
     void look_at(engine::Vec3 point);
-    void walk(bool on);
+    void walk(bool on, bool back = false);
     void fire(bool on);
     void tap(Finger& f, const char* button);
     void press(Finger& f, engine::Vec2 at);
@@ -84,8 +92,12 @@ private:
     engine::Ref<platform::PlayerHitPoints> hp_;
     Finger move_{11}, look_{12}, trigger_{13}, thumb_{14};
     std::vector<platform::CharacterDamage*> soldiers_;  // reused every frame
+    mutable std::vector<infantry::MovingElevator*> lifts_;
+    std::vector<damage::HealthPickup*> kits_;
     std::vector<Link> links_;
     const Link* link_ = nullptr;  // being followed
+    const Link* deck_ = nullptr;  // the last one taken: the deck it led up to
+    bool leaving_deck_ = false;   // at the deck's landing, on the way back down
     enum class LinkPhase { Approach, Board, Ride, Leave } phase_ = LinkPhase::Approach;
     double link_since_ = 0;
     engine::NavPath path_;

@@ -20,12 +20,12 @@
 #include "shared/counter_text.h"
 #include "mission/stage.h"
 #include "state/keys.h"
+#include "state/weaponeCounter.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kStageCount = 28;
 constexpr int kClickFrames = 6;             // a press, its release and the screen's answer
 constexpr int kReadFrames = 30;             // half a second to look at a screen
 constexpr double kSceneWaitSeconds = 30;    // a menu or a load that takes longer is stuck
@@ -80,8 +80,20 @@ void CampaignScript::step() {
     if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
 }
 
-Campaign::Campaign(engine::World& world, PlayInput how)
-    : world_(world), input_(input_of(world)), how_(how), hands_(input_, how), script_(run()) {}
+std::string prepare_campaign_from(engine::World& world, int from) {
+    engine::Store& store = world.store();
+    for (int n = from + 1; n <= state::keys::StageCount; ++n)
+        if (store.has_key(state::keys::stage(n)) && store.get_string(state::keys::stage(n)) != state::keys::Locked)
+            return "the store " + store.file().string() + " already has stage " + std::to_string(n) + " open, past stage " +
+                   std::to_string(from) + " (name a fresh --data-dir)";
+    state::first_run_setup(world);
+    for (int won = 1; won < from; ++won) mission::record_win(store, won);
+    if (from > 1) std::printf("campaign: from stage %d: stages 1 to %d stored as won\n", from, from - 1);
+    return {};
+}
+
+Campaign::Campaign(engine::World& world, PlayInput how, int from)
+    : world_(world), input_(input_of(world)), how_(how), hands_(input_, how), script_(run()), last_won_(from - 1) {}
 
 void Campaign::before_frame() {
     if (finished_) return;
@@ -171,6 +183,10 @@ Campaign::Counts Campaign::hud_counts() const {
     return c;
 }
 
+bool Campaign::shows_all(const Counts& c) {
+    return std::all_of(c.stock.begin(), c.stock.end(), [](const std::optional<int>& n) { return n.has_value(); });
+}
+
 bool Campaign::needs_stock() const {
     for (int i = 0; i < StockCount; ++i)
         if (last_end_.stock[i] && *last_end_.stock[i] < kRows[i].reserve) return true;
@@ -240,6 +256,30 @@ CampaignScript Campaign::pass_tutorial() {
     std::printf("campaign: stage %d: passed the tutorial's %d steps\n", stage_, kSteps);
 }
 
+// A stage can end without its results screen: the drive stage's last destination, reached
+// before the win, leaves for the stage list and opens nothing (the game decides that in
+// the frame it loads the list, so only the screens tell). The campaign reads the screen it
+// comes to and stops there rather than play the stage again.
+CampaignScript Campaign::left_without_results(const std::string& kind) {
+    const std::string n = std::to_string(stage_), left_for = world_.scene_name();
+    const double since = world_.time().real_time();
+    while (!on_menu() && !on_list() && world_.time().real_time() - since < kSceneWaitSeconds) co_await Frames{1};
+    co_await Frames{kReadFrames};
+    std::string shows = "no menu and no stage list came";
+    if (on_list()) {
+        if (!visible(kList)) co_await click("Canvas/Btn_TabStages");
+        shows = "the stage list shows stage " + std::to_string(stage_ + 1) +
+                (locked_on_list(stage_ + 1) ? " locked" : " open");
+    } else if (on_menu()) {
+        shows = "the main menu came";
+    }
+    const std::string why = kind == "vehicle" ? " (as a drive stage does when its last destination is reached before "
+                                                "the win)"
+                                              : "";
+    stop("stage " + n + " was left for " + left_for + " with no results screen" + why + "; " + shows + ": not won",
+         true);
+}
+
 CampaignScript Campaign::visit_settings() {
     const std::string panel = "Canvas/Panel";
     const std::string level = panel + "/Quality/Gmotavaset", slider = panel + "/Sound/VolumeSlider",
@@ -306,14 +346,21 @@ CampaignScript Campaign::run() {
         // The stage list.
         finish_stage_line();
         if (!visible(kList)) co_await click("Canvas/Btn_TabStages");
+        if (stage_ > 0 && !shows_all(seen_) && visible("Canvas/Btn_TabEquipment")) {
+            // The last stage's frame showed no stock (on foot): the equipment screen shows it.
+            co_await click("Canvas/Btn_TabEquipment");
+            for (int i = 0; i < StockCount; ++i)
+                seen_.stock[i] = shared::read_counter(at(join(kEquipment, "/", kRows[i].row, "/", kRows[i].count)));
+            co_await click("Canvas/Btn_TabStages");
+        }
         if (last_won_ > 0 && locked_on_list(last_won_ + 1))
             stop("stage " + std::to_string(last_won_) + " was won, but the list shows stage " +
                      std::to_string(last_won_ + 1) + " locked",
                  true);
         int open = 0;
-        while (open < kStageCount && !locked_on_list(open + 1)) ++open;
+        while (open < state::keys::StageCount && !locked_on_list(open + 1)) ++open;
         if (open == 0) stop("the stage list shows every stage locked", true);
-        if (last_won_ >= kStageCount) {
+        if (last_won_ >= state::keys::StageCount) {
             std::printf("campaign: every stage won\n");
             co_return;
         }
@@ -361,14 +408,16 @@ CampaignScript Campaign::run() {
         const auto* start_button = start ? start->get_component<engine::Button>() : nullptr;
         if (!start_button || !start_button->is_interactable())
             stop("stage " + n + " is open on the list, but its start button cannot be pressed", true);
-        const std::string list_scene = world_.scene_name();
+        // The list stays while no stage loads (a stage may also come and go within the
+        // click's frames, back to a list of the same name: the list would be a new one).
+        const engine::Ref<engine::SceneObject> list = at(kList)->ref();
         co_await click(join(kList, "/Btn_startLevel"));
         since = world_.time().real_time();
-        while (world_.scene_name() == list_scene) {
+        while (list) {
             if (waited(kStartWaitSeconds)) break;
             co_await Frames{1};
         }
-        if (world_.scene_name() == list_scene) {
+        if (list) {
             // The list says so: in its message, or else in the stage's text once typed.
             const std::string message = join(kList, "/StageNotOpen/Panel/Message");
             std::string says = shown(message);
@@ -383,6 +432,10 @@ CampaignScript Campaign::run() {
                 }
             }
             stop("stage " + n + " is not open yet" + (says.empty() ? "" : ": the list says \"" + says + "\""), false);
+        }
+        if (!in_stage() && (on_list() || on_menu())) {
+            side_.emplace(left_without_results(""));
+            co_await Frames{1};
         }
         if (!in_stage()) stop("stage " + n + "'s start loaded " + world_.scene_name() + ", not a stage", true);
 
@@ -402,7 +455,11 @@ CampaignScript Campaign::run() {
         const Counts start_counts = hud_counts();
         const double started = world_.time().time();
         while (!results_.showing()) {
-            if (player_->finished()) stop("stage " + n + " was left for " + world_.scene_name() + " with no results", true);
+            if (!in_stage() || player_->finished()) {
+                player_.reset();
+                side_.emplace(left_without_results(kind));
+                co_await Frames{1};
+            }
             if (world_.time().time() - started > kStageLimitSeconds)
                 stop("stage " + n + " was not won in " + std::to_string(static_cast<int>(kStageLimitSeconds)) + " s",
                      true);

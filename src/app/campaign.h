@@ -5,7 +5,8 @@
 // buttons), starts the stage, plays it with the mode of the stage's player kind, reads
 // the results screen, goes on to the next stage and so on, until a stage it cannot win.
 // It acts only through the screen, as the stage autoplay does; one line per stage says
-// what the results screen showed.
+// what the results screen showed. It may begin further on, as a player who has won the
+// stages before (prepare_campaign_from).
 #include <array>
 #include <coroutine>
 #include <exception>
@@ -66,9 +67,16 @@ struct Frames {
     void await_resume() const {}
 };
 
+// Before the first scene: the store as a player leaves it who has won stages 1 to
+// from - 1 and no more (the first-run stock, then each win's unlock written as the
+// results screen writes it). Empty when done; else why this store cannot begin there
+// (it already has a later stage open), and then the store is left as it was.
+std::string prepare_campaign_from(engine::World& world, int from);
+
 class Campaign {
 public:
-    Campaign(engine::World& world, PlayInput how);
+    // `from`: the stage the campaign begins at (the store prepared for it); 1 from the start.
+    Campaign(engine::World& world, PlayInput how, int from = 1);
 
     // Around each world.frame().
     void before_frame();
@@ -96,6 +104,8 @@ private:
     // Once, from the main menu: a level ticked, the volume moved, vibration off and on,
     // and back to the menu, each checked on the screen.
     CampaignScript visit_settings();
+    // A stage left with no results screen: the screen it went to read, then the stop.
+    CampaignScript left_without_results(const std::string& kind);
     // A stage with a tutorial: its start button, then every continue once its text is typed.
     CampaignScript pass_tutorial();
     Frames click(const std::string& path) { return tap_at(path, engine::Vec2(0.5f)); }
@@ -110,6 +120,7 @@ private:
     bool locked_on_list(int stage) const;
     int coins_shown() const;
     Counts hud_counts() const;
+    static bool shows_all(const Counts& c);
     bool needs_stock() const;
     void print_screens() const;
     std::string results_line(bool won, double seconds, const Counts& start) const;
@@ -127,7 +138,7 @@ private:
     mission::ResultsScreen results_;
 
     int stage_ = 0;          // being picked or played
-    int last_won_ = 0;
+    int last_won_ = 0;       // or the one before the stage the campaign began at
     Counts last_end_{};      // the head-up counts when the last results showed
     Counts seen_{};          // the counts a screen showed last (head-up or equipment)
     std::string stage_line_;  // waits for the coins shown after the stage

@@ -11,6 +11,7 @@
 
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "state/keys.h"
 
 namespace app {
 namespace {
@@ -89,6 +90,13 @@ ParseResult parse_options(int argc, const char* const* argv) {
                                   "stage after stage, printing each stage's results; it stops at the first stage it "
                                   "cannot win")
                          ->needs(autoplay);
+    auto* from_stage =
+        cli.add_option("--from-stage")
+            ->description("With --campaign: begin as a player who has won stages 1 to N-1 (the first-run stock and "
+                          "each of those wins' unlock stored as the results screen stores it), so the campaign "
+                          "plays on from stage N (1 to " + std::to_string(state::keys::StageCount) + ")")
+            ->check(value)
+            ->needs(campaign);
     auto* record = cli.add_option("--record", o.record, "Write the run's seed, scene, screen and input to this file")
                        ->check(value);
     auto* replay = cli.add_option("--replay", o.replay, "Play back a file written by --record (headless or in a window)")
@@ -126,6 +134,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
             o.seconds = s;
         }
         if (seed->count()) o.seed = static_cast<unsigned long long>(whole_number(seed, 0, kMaxSeed));
+        if (from_stage->count()) o.from_stage = static_cast<int>(whole_number(from_stage, 1, state::keys::StageCount));
         if (fps->count()) o.fps = static_cast<int>(whole_number(fps, 0, 1000));
         if (max_file->count()) o.max_file_mb = static_cast<int>(whole_number(max_file, 1, kMaxFileMb));
         if (autoplay->count()) o.autoplay = play_input == "touch" ? PlayInput::Touch : PlayInput::Mouse;

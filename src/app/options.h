@@ -25,6 +25,7 @@ struct Options {
     int height = 720;
     std::optional<std::array<int, 4>> safe_area;  // x, y, width, height: pixels from the top left
     bool campaign = false;          // with the autoplay: every stage in turn from the start-up scene
+    std::optional<int> from_stage;  // with the campaign: stages before it count as won
     std::string record;             // write the run's input, frame by frame, to this file
     std::string replay;             // play a recorded run back
     std::optional<int> max_file_mb;  // largest scene or template file read, in MB

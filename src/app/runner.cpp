@@ -66,7 +66,7 @@ Session::Session(engine::World& world, const Options& options, Replay* replay, c
 void Session::begin() {
     if (replay_ || !options_.autoplay || !options_.screenshot.empty()) return;
     if (options_.campaign)
-        campaign_.emplace(world_, *options_.autoplay);
+        campaign_.emplace(world_, *options_.autoplay, options_.from_stage.value_or(1));
     else {
         const std::string kind = player_kind_of(world_);
         autoplay_ = make_stage_player(world_, *options_.autoplay, kind);
@@ -156,6 +156,14 @@ int run(const Options& given) {
             return 2;
         }
         const std::string scene = options.scene.empty() ? world.build_list().front() : options.scene;
+        if (options.campaign && options.from_stage) {
+            // Before the recording begins, so that a replay starts from the same store.
+            const std::string refused = prepare_campaign_from(world, *options.from_stage);
+            if (!refused.empty()) {
+                std::fprintf(stderr, "separ: --from-stage %d: %s\n", *options.from_stage, refused.c_str());
+                return 2;
+            }
+        }
         // The recording begins with the store as it was; the first-run set-up then runs
         // the same in the replay.
         Session session(world, options, replay ? &*replay : nullptr, scene);

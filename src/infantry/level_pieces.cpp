@@ -1,8 +1,10 @@
 #include "infantry/level_pieces.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/physics/components/rigidbody.h"
 #include "engine/world.h"
 #include "platform/fps_kit/PlayerHitPoints.h"
+#include "terrain/RopeRootSystem.h"
 
 namespace infantry {
 
@@ -48,6 +50,21 @@ void ElevatorCrushCollider::on_trigger_enter(engine::Collider& other) {
 void EdgeClimbTriggerActivate::on_trigger_enter(engine::Collider&) {
     if (engine::Collider* c = triggerToActivate.get()) c->set_enabled(true);
 }
+
+void ChainLink::ApplyDamage(float amount) {
+    if (!(amount > 0)) return;
+    if (auto* chain = object().get_component_in_parent<terrain::RopeRootSystem>()) chain->isNeedTobreak = true;
+}
+
+void ChainLink::on_frame() {
+    if (transform().parent()) return;
+    if (auto* body = get_component<engine::Rigidbody>(); body && body->is_kinematic) {
+        body->is_kinematic = false;
+        body->use_gravity = true;
+    }
+}
+
+void ChainLink::describe(engine::Describe<ChainLink>& d) { d.op("ApplyDamage", &ChainLink::ApplyDamage); }
 
 void MovingElevator::describe(engine::Describe<MovingElevator>& d) {
     d.field("pointB", &MovingElevator::pointB)

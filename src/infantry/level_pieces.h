@@ -1,7 +1,7 @@
 #pragma once
 // The moving parts of the on-foot stages: an elevator and a platform that go back and
-// forth, the volume under an elevator that crushes the player, and a trigger that switches
-// a climb trigger on.
+// forth, the volume under an elevator that crushes the player, a trigger that switches a
+// climb trigger on, and the links of a chain that a shot breaks.
 #include "engine/audio/clip_field.h"
 #include "engine/describe.h"
 #include "engine/physics/components/collider.h"
@@ -58,6 +58,15 @@ public:
 
     void on_trigger_enter(engine::Collider& other);
     static void describe(engine::Describe<EdgeClimbTriggerActivate>& d);
+};
+
+// A link of a hanging chain (a child of the chain's `RopeRootSystem`): a hit on it breaks the
+// chain, and a link broken off falls (its kinematic body turns dynamic).
+class ChainLink : public engine::Component {
+public:
+    void ApplyDamage(float amount);
+    void on_frame();
+    static void describe(engine::Describe<ChainLink>& d);
 };
 
 }  // namespace infantry

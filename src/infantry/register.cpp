@@ -26,6 +26,7 @@ void register_components() {
     registry().add<MovingPlatform>("MovingPlatform");
     registry().add<ElevatorCrushCollider>("ElevatorCrushCollider");
     registry().add<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
+    registry().add<ChainLink>("ChainLink");
 }
 
 }  // namespace infantry

@@ -82,8 +82,10 @@ void ChangeLevel::show_win() {
 void ChangeLevel::unlock_next_stage() {
     std::optional<int> n = stage_number(world().scene_name());
     if (!n || *n == INT_MAX) return;
-    world().store().set_string("stage" + std::to_string(*n + 1), "UnLocked");
+    record_win(world().store(), *n);
 }
+
+void record_win(engine::Store& store, int stage) { store.set_string("stage" + std::to_string(stage + 1), "UnLocked"); }
 
 void ChangeLevel::GotoLevel_Ui() { leave_stage(world(), Next_Level); }
 

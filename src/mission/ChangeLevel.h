@@ -43,4 +43,7 @@ private:
 // The stage number of a scene name: the digits left once "stage" is taken out.
 std::optional<int> stage_number(std::string_view scene_name);
 
+// What a won stage leaves in the store, as its results screen writes it: the next stage open.
+void record_win(engine::Store& store, int stage);
+
 }  // namespace mission

@@ -34,7 +34,7 @@ TEST(FootStageAutoplay, WinsEachOnFootStageStartedDirectlyOnAFreshStore) {
         int soldiers, needed;  // at the start; down for the win (all but the last ten)
         bool up;               // the win needs soldiers out of sight from the ground
     };
-    for (const Case& c : {Case{"stage8", 22, 12, false}, Case{"stage17", 22, 12, true}}) {
+    for (const Case& c : {Case{"stage8", 22, 12, false}, Case{"stage17", 26, 16, true}}) {
         SCOPED_TRACE(c.scene);
         const auto data = std::filesystem::temp_directory_path() /
                           ("separ-foot-autoplay-" + std::to_string(getpid()) + "-" + c.scene);
@@ -50,8 +50,9 @@ TEST(FootStageAutoplay, WinsEachOnFootStageStartedDirectlyOnAFreshStore) {
         EXPECT_EQ(soldiers, c.soldiers);
         EXPECT_GE(destroyed, c.needed);
         EXPECT_NE(out.find("scene: StageBuy"), std::string::npos) << out;
-        if (c.up) {  // only ten stand in the hall: it rode a lift up to the catwalks (6 up)
-            EXPECT_NE(out.find("ways up: lift ridden"), std::string::npos) << out;
+        if (c.up) {  // only ten stand in the hall: it climbed the west ledge (four on its walled top)
+                     // and rode a lift up to the catwalks (6 up)
+            EXPECT_NE(out.find("ways up: lift ridden, ledge climbed"), std::string::npos) << out;
             float highest = 0;
             const size_t h = out.find("highest ");
             ASSERT_NE(h, std::string::npos) << out;

@@ -236,16 +236,18 @@ void Input::begin_touches() {
         changes_.push_back({s.end_phase == TouchPhase::Ended ? InputChange::Kind::TouchEnded
                                                              : InputChange::Kind::TouchCanceled,
                             s.touch.finger_id, {}, s.touch.position});
-        simulate_mouse(s.touch, s.end_phase);
+        simulate_mouse(s.touch, s.end_phase, Vec2(0));
     }
 }
 
-void Input::simulate_mouse(const Touch& t, TouchPhase phase) {
+// The mouse moves by the finger's own motion (none as it lands or lifts): measured from the
+// mouse's last position, a real pointer's move in between would turn the finger's next move
+// into a jump.
+void Input::simulate_mouse(const Touch& t, TouchPhase phase, Vec2 delta) {
     if (!simulate_mouse_with_touches) return;
     if (phase == TouchPhase::Began && mouse_finger_ < 0) mouse_finger_ = t.finger_id;
     if (mouse_finger_ != t.finger_id) return;
     using C = InputChange::Kind;
-    const Vec2 delta = t.position - mouse_position_;
     mouse_position_ = t.position;
     mouse_delta_ += delta;
     ButtonState& left = mouse_buttons_[0];
@@ -275,7 +277,7 @@ void Input::apply_touch(const Pending& p, double now) {
         s.last_change = now;
         touches_.push_back(s);
         changes_.push_back({C::TouchBegan, p.id, {}, p.position});
-        simulate_mouse(s.touch, TouchPhase::Began);
+        simulate_mouse(s.touch, TouchPhase::Began, Vec2(0));
         return;
     }
     if (!slot) return;
@@ -288,7 +290,7 @@ void Input::apply_touch(const Pending& p, double now) {
         t.delta_position += delta;
         if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
         changes_.push_back({C::TouchMoved, p.id, {}, t.position, delta});
-        simulate_mouse(t, TouchPhase::Moved);
+        simulate_mouse(t, TouchPhase::Moved, delta);
         return;
     }
     const TouchPhase end = p.kind == K::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
@@ -305,7 +307,7 @@ void Input::apply_touch(const Pending& p, double now) {
     }
     t.phase = end;
     changes_.push_back({end == TouchPhase::Ended ? C::TouchEnded : C::TouchCanceled, p.id, {}, t.position});
-    simulate_mouse(t, end);
+    simulate_mouse(t, end, Vec2(0));
 }
 
 const Touch& Input::touch(int index) const {

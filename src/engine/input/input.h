@@ -225,7 +225,7 @@ private:
     void apply_touch(const Pending& p, double now);
     void release_controller();
     void begin_touches();
-    void simulate_mouse(const Touch& t, TouchPhase phase);
+    void simulate_mouse(const Touch& t, TouchPhase phase, Vec2 delta);
     int finger_for(int64_t raw, bool allocate);
     TouchSlot* find_touch(int finger);
     void update_axes(float dt);

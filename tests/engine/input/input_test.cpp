@@ -231,6 +231,45 @@ TEST_F(InputTest, UnknownAxesAndButtonsReadZeroAndAreReportedOnce) {
     EXPECT_TRUE(log.contains("\"Nope\""));
 }
 
+// The simulated mouse moves with its finger only: a real pointer's move in between (a window's
+// pointer under a test display) neither turns the finger's landing nor its next move into a jump.
+TEST_F(InputTest, TheSimulatedMouseMovesByItsFingersOwnMotion) {
+    InputEvent real;
+    real.type = InputEvent::Type::MouseMove;
+    real.position = Vec2(600, 400);
+    real.delta = Vec2(500, 300);
+    input.push(real);
+    world.step();
+    EXPECT_EQ(input.mouse_delta(), Vec2(500, 300));
+
+    input.touch_down(0, Vec2(100, 100));
+    world.step();
+    EXPECT_EQ(input.mouse_position(), Vec2(100, 100));
+    EXPECT_EQ(input.mouse_delta(), Vec2(0));  // landing is no motion
+
+    input.touch_move(0, Vec2(104, 98));
+    world.step();
+    EXPECT_EQ(input.mouse_delta(), Vec2(4, -2));
+
+    real.position = Vec2(900, 50);
+    real.delta = Vec2(300, -350);
+    input.push(real);
+    world.step();
+    input.touch_move(0, Vec2(114, 103));
+    world.step();
+    EXPECT_EQ(input.mouse_delta(), Vec2(10, 5));
+    EXPECT_EQ(input.mouse_position(), Vec2(114, 103));
+    ASSERT_FALSE(input.changes().empty());
+    EXPECT_EQ(input.changes().back().kind, InputChange::Kind::MouseMove);
+    EXPECT_EQ(input.changes().back().delta, Vec2(10, 5));
+    EXPECT_NEAR(input.get_axis("Mouse X"), 1.0f, 1e-5f);  // 10 pixels at 0.1 a pixel
+
+    input.touch_up(0);
+    world.step();
+    EXPECT_EQ(input.mouse_delta(), Vec2(0));
+    EXPECT_TRUE(input.get_mouse_button_up(0));
+}
+
 TEST_F(InputTest, Fire1ComesFromTheMouseCtrlAndTheFirstTouch) {
     struct Source {
         const char* name;
