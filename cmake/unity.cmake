@@ -1,6 +1,6 @@
 # Unity builds: the files of one source folder are compiled as one translation unit, so the
 # headers and the templates they instantiate are compiled once per folder instead of once per
-# file (about half of a clean build's time, more under the sanitizers).
+# file (about half of a clean build's time).
 #
 # So every file of a folder shares one unit with the others: names at file scope, those in an
 # anonymous namespace and `static` ones included, must differ between the files of a folder.
