@@ -22,6 +22,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -47,7 +48,13 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;  // the headless runner's frame
 constexpr int kWarmFrames = 120;            // routes copied, first shots made
 constexpr int kFramesPerRun = 3000;         // at most 50 s of play, then the stage starts again
-constexpr int kMeasuredFrames = 6000;
+constexpr int kMeasuredFrames = 6000;     // SEPAR_STAGE_FRAMES=N measures N instead
+
+int measured_frames() {
+    const char* n = std::getenv("SEPAR_STAGE_FRAMES");
+    const int frames = n ? std::atoi(n) : 0;
+    return frames > 0 ? frames : kMeasuredFrames;
+}
 
 // The autoplay reports as it plays; the benchmark's table is what matters here.
 class QuietStdout {
@@ -192,14 +199,19 @@ T quantile(std::vector<T>& v, double share) {
     return v[static_cast<size_t>(k)];
 }
 
+// The measured frame on its own, so that `valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*measured_frame*'` counts the instructions of exactly these frames
+// (bench/stage_bench_runs.py --callgrind).
+[[gnu::noinline]] void measured_frame(engine::World& world) { world.frame(kFrameTime); }
+
 void run_stage(benchmark::State& state, Row row) {
     QuietStdout quiet;
     auto stage = std::make_unique<Stage>(row);
     const int targets = stage->targets;
     std::vector<double> frame_ms;
     std::vector<long> allocations;
-    frame_ms.reserve(kMeasuredFrames);
-    allocations.reserve(kMeasuredFrames);
+    frame_ms.reserve(static_cast<size_t>(state.max_iterations));
+    allocations.reserve(static_cast<size_t>(state.max_iterations));
     // SEPAR_ALLOC_SITES=N prints the N most frequent call stacks that allocate in the frames;
     // with SEPAR_ALLOC_FIRST=1 only each frame's first allocation counts.
     const char* sites = std::getenv("SEPAR_ALLOC_SITES");
@@ -210,7 +222,7 @@ void run_stage(benchmark::State& state, Row row) {
         const long allocated = g_allocations.load(std::memory_order_relaxed);
         const double started = thread_cpu_ms();
         g_trace_allocations.store(trace, std::memory_order_relaxed);
-        stage->world->frame(kFrameTime);
+        measured_frame(*stage->world);
         g_trace_allocations.store(false, std::memory_order_relaxed);
         frame_ms.push_back(thread_cpu_ms() - started);
         allocations.push_back(g_allocations.load(std::memory_order_relaxed) - allocated);
@@ -233,6 +245,7 @@ void run_stage(benchmark::State& state, Row row) {
     const double physics_ms = stage->physics_times().cpu_ms;
     const uint64_t physics_steps = stage->physics_times().steps;
     state.counters["targets"] = targets;
+    state.counters["frames"] = frames;
     state.counters["frame_ms"] = total_ms / frames;
     state.counters["frame_ms_p99"] = quantile(frame_ms, 0.99);
     state.counters["us_per_target"] = targets > 0 ? total_ms / frames / targets * 1e3 : 0.0;
@@ -243,23 +256,34 @@ void run_stage(benchmark::State& state, Row row) {
     state.counters["runs"] = stage->runs;  // stage runs the measured frames span (the first in a new world)
 }
 
-#define STAGE_ROW(name, ...)                                                    \
-    BENCHMARK_CAPTURE(run_stage, name, Row{__VA_ARGS__})                        \
-        ->Iterations(kMeasuredFrames)                                           \
-        ->Unit(benchmark::kMillisecond)
-
-STAGE_ROW(stage1_x1, "stage1", 1);
-STAGE_ROW(stage1_x10, "stage1", 10);
-STAGE_ROW(stage1_x50, "stage1", 50);
-STAGE_ROW(stage16, "stage16", 1);  // the desert's armoured force: 140 targets as laid out
-STAGE_ROW(stage16_1000, "stage16", 1, 1000);
-// Gunnery: stage 16 with its tanks firing back, every target copied ten times (1,400).
-STAGE_ROW(stage16_x10, "stage16", 10);
-STAGE_ROW(stage1_unplayed, "stage1", 1, 0, false);  // no shots: targets on their routes only
-STAGE_ROW(stage14, "stage14", 1);  // jet and helicopter waves from spawners
-STAGE_ROW(stage14_x10, "stage14", 10);
-STAGE_ROW(stage14_unplayed, "stage14", 1, 0, false);
+constexpr struct {
+    const char* name;
+    Row row;
+} kRows[] = {
+    {"stage1_x1", {"stage1", 1}},
+    {"stage1_x10", {"stage1", 10}},
+    {"stage1_x50", {"stage1", 50}},
+    {"stage16", {"stage16", 1}},  // the desert's armoured force: 140 targets as laid out
+    {"stage16_1000", {"stage16", 1, 1000}},
+    // Gunnery: stage 16 with its tanks firing back, every target copied ten times (1,400).
+    {"stage16_x10", {"stage16", 10}},
+    {"stage1_unplayed", {"stage1", 1, 0, false}},  // no shots: targets on their routes only
+    {"stage14", {"stage14", 1}},                   // jet and helicopter waves from spawners
+    {"stage14_x10", {"stage14", 10}},
+    {"stage14_unplayed", {"stage14", 1, 0, false}},
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int frames = measured_frames();
+    for (const auto& r : kRows)
+        benchmark::RegisterBenchmark((std::string("run_stage/") + r.name).c_str(), run_stage, r.row)
+            ->Iterations(frames)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

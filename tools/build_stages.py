@@ -54,6 +54,7 @@ PLAYER_RIGS = {"launcher position": lambda at, sky, desc, stage: (stage_hud.play
 # Kinds whose stage frame has controls of their own: (frame instance, the rig's info) -> instance.
 PLAYER_FRAMES = {"aircraft": rig_fly.frame, "on foot": rig_foot.frame, "vehicle": rig_drive.frame}
 SEA_TEMPLATE = "environment/Sea"
+TREE_TEMPLATE = "structures/Tree"  # turned and sized at random as it grows (rotateRandomTree)
 
 
 class Refused(Exception):
@@ -307,6 +308,35 @@ class StageBuilder:
             self.objects.append({"instance": tpl, "overrides": {"": {
                 "name": name, "position": [x, self.on_ground(b, x, z), z], "rotation": [0, b.get("yaw", 0), 0]}}})
 
+    def trees(self):
+        """Trees, listed or scattered over an area by a seed. Every tree the kit places turns
+        and sizes itself at random unless its group says `"turn": false`."""
+        for g in self.d.items("trees"):
+            g.keys([], ["at", "area", "count", "seed", "template", "turn"])
+            tpl = self.template(g) if "template" in g.data else TREE_TEMPLATE
+            if all(c["type"] != "rotateRandomTree" for c in self.catalogue[tpl].get("components", [])):
+                g.fail(f"'{tpl}' is not a tree (trees grow by rotateRandomTree)", "template")
+            if ("at" in g.data) == ("area" in g.data):
+                g.fail("give the trees' places: at [[x, z]...] or an area")
+            if "at" in g.data:
+                spots = [(g.sub("at", None), i, p) for i, p in enumerate(g.list("at"))]
+            else:
+                area = g.sub("area", g.get("area")).keys(["centre", "size"])
+                (cx, cz), (w, dz) = area.get("centre"), area.get("size")
+                count, seed = g.number("count", low=1), g.number("seed", 1)
+                spots = [(area, "size", [round(cx + (hash01(i, 0, seed) - 0.5) * w, 2),
+                                         round(cz + (hash01(i, 1, seed) - 0.5) * dz, 2)]) for i in range(count)]
+            turn = g.get("turn", True)
+            if not isinstance(turn, bool):
+                g.fail("expected true or false", "turn")
+            base = self.catalogue[tpl]["name"]
+            for where, key, (x, z) in spots:
+                root = {"name": base + str(self.next_number(self.numbers, tpl)),
+                        "position": [x, self.on_ground(where, x, z, key), z]}
+                if not turn:
+                    root["rotateRandomTree"] = {"enabled": False}
+                self.objects.append({"instance": tpl, "overrides": {"": root}})
+
     def barrels(self):
         """Fuel barrels, each with its own fireball beside it (the barrel's blast plays it)."""
         for i, at in enumerate(self.d.get("barrels", [])):
@@ -484,8 +514,8 @@ class StageBuilder:
 
     def build(self):
         self.d.keys(["stage", "about", "setting", "terrain", "player", "targets"],
-                    ["roads", "routes", "buildings", "barrels", "countdown", "minefield", "destinations", "armed", "next",
-                     "tutorial", "links", "spawners", "commanders"])
+                    ["roads", "routes", "buildings", "trees", "barrels", "countdown", "minefield", "destinations",
+                     "armed", "next", "tutorial", "links", "spawners", "commanders"])
         self.roads_and_routes()
         self.setting()
         self.terrain()
@@ -493,6 +523,7 @@ class StageBuilder:
         self.links()
         self.draw_roads()
         self.buildings()
+        self.trees()
         for g in self.d.items("targets"):
             self.targets_of(g)
         if self.targets < MIN_TARGETS:
@@ -548,12 +579,60 @@ def build_all(folder=STAGES):
 
 
 HEIGHTS_MARK = "@heights@"
+_STRING = json.encoder.encode_basestring  # ensure_ascii=False, as the other generators write
+_SCALARS = {True: "true", False: "false", None: "null"}
+
+
+def _dump(value, pad, out):
+    """Appends `value` as json.dumps(indent=1, ensure_ascii=False) writes it, `pad` being the
+    line break and indent of its level; several times faster than json's own indenting writer."""
+    kind = type(value)
+    if kind is str:
+        out.append(_STRING(value))
+    elif kind is float or kind is int:
+        out.append(repr(value) if kind is int or math.isfinite(value) else json.dumps(value))
+    elif kind is dict:
+        if not value:
+            out.append("{}")
+            return
+        inner = pad + " "
+        lead = "{" + inner
+        for k, v in value.items():
+            out.append(lead + _STRING(k if type(k) is str else json.dumps(k).strip('"')) + ": ")
+            _dump(v, inner, out)
+            lead = "," + inner
+        out.append(pad + "}")
+    elif kind is list or kind is tuple:
+        if not value:
+            out.append("[]")
+            return
+        inner = pad + " "
+        if all(type(v) is float or type(v) is int for v in value) and all(-math.inf < v < math.inf for v in value):
+            out.append("[" + inner + ("," + inner).join(map(repr, value)) + pad + "]")
+            return
+        lead = "[" + inner
+        for v in value:
+            out.append(lead)
+            _dump(v, inner, out)
+            lead = "," + inner
+        out.append(pad + "]")
+    elif value is True or value is False or value is None:
+        out.append(_SCALARS[value])
+    else:
+        # Anything rarer (subclasses of the kinds above): json's own way, indented to this level.
+        out.append(json.dumps(value, ensure_ascii=False, indent=1).replace("\n", pad))
+
+
+def dumps(data):
+    out = []
+    _dump(data, "\n", out)
+    return "".join(out)
 
 
 def write(path, data, heights=None):
     """One field a line, as the other generators write; a terrain's heights one grid row a line."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+    text = dumps(data) + "\n"
     if heights is not None:
         n = int(round(len(heights) ** 0.5))
         rows = ",\n".join(json.dumps(heights[j * n:(j + 1) * n], separators=(",", ":"))[1:-1] for j in range(n))

@@ -34,12 +34,14 @@ def tank_gun(position_error):
             "PositionError": position_error}
 
 
-def enemy_round(name, tag, mesh, scale, tint, radius, mass, damage, near):
+def enemy_round(name, tag, mesh, scale, tint, radius, mass, damage, near, pit=None):
     """A round that lowers the player's life when it passes within `near` units (and a
-    little where it lands). Launcher rounds are pushed by a force: `mass` sets their speed."""
+    little where it lands). Launcher rounds are pushed by a force: `mass` sets their speed.
+    `pit`: the crater an exploding round digs where it lands."""
     shot = kit.projectile(name, tag, mesh, scale, tint, radius,
                           [{"type": "PlayerDamage", "Damage": damage, "NearDistance": near,
-                            "missile_explosion_effect": {"template": kit.BLAST}}, *kit.ENEMY_SHOT_SOUNDS],
+                            "missile_explosion_effect": {"template": kit.BLAST}}, *kit.ENEMY_SHOT_SOUNDS,
+                           *([pit] if pit else [])],
                           rot=[90, 0, 0])
     shot["components"][0]["mass"] = mass
     return shot
@@ -49,13 +51,13 @@ def projectiles():
     return {
         # Leaves the muzzle at the gun's RocketSpeed.
         TANK_SHELL: enemy_round("TankShell", "EnemyMissile", "capsule", [0.18, 0.45, 0.18], [1, 0.6, 0.2, 1], 0.25,
-                                1, 20, 8),
+                                1, 20, 8, pit=kit.SHELL_PIT),
         # ForceShoot 50000 over one 0.02 s step: 400 units/s at mass 2.5.
         LAUNCHER_BULLET: enemy_round("LauncherBullet", "Bullet", "capsule", [0.15, 0.35, 0.15], [1, 0.85, 0.3, 1],
                                      0.2, 2.5, 5, 5),
         # ForceShoot 60000: 300 units/s at mass 4.
         LAUNCHER_ROCKET: enemy_round("LauncherRocket", "EnemyMissile", "capsule", [0.3, 0.9, 0.3],
-                                     [0.85, 0.85, 0.8, 1], 0.35, 4, 30, 10),
+                                     [0.85, 0.85, 0.8, 1], 0.35, 4, 30, 10, pit=kit.SHELL_PIT),
     }
 
 
@@ -88,7 +90,7 @@ def rocket_launcher():
                        {"type": "EnemyRocketLauncher", "SoundGun": ["rocket_launch"],
                         "missileBullet": [{"template": LAUNCHER_BULLET}, {"template": LAUNCHER_ROCKET}]},
                        {"type": "ToopPosition", "toop": "Borjak/Toop"},
-                       {"type": "ShootByTime", "FireTime": 14},
+                       {"type": "ShootByTime", "FireTime": 14}, kit.HULL_DENTS,
                        kit.sound("tank_engine", 0.25, loop_=True)], "موشک‌انداز", rounds=4)
 
 

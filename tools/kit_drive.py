@@ -48,7 +48,7 @@ def templates():
         # A tank in its pit: an earth berm round the hull, the turret and gun above it. It does
         # not drive; the stage's tank commander gives it its turn to fire.
         "armour/DugInTank": kit.target("Abrams", kit.tank_model(kit.OLIVE) + berm(), [2.8, 2.0, 4.8], 100,
-                                       [kit_armour.tank_gun(15)], "تانک", rounds=2),
+                                       [kit_armour.tank_gun(15), kit.HULL_DENTS], "تانک", rounds=2),
     }
 
 

@@ -12,7 +12,8 @@ one to its anti-missile gun). The radar's icons go by its own six name prefixes,
 
 templates() returns {"kind/Name": tree}; kit_templates.templates() takes them in.
 """
-from kit_templates import BLAST, DARK, ENEMY_SHOT_SOUNDS, GLASS, KINEMATIC, OLIVE, particles, prim, projectile, sound, target
+from kit_templates import BLAST, DARK, ENEMY_SHOT_SOUNDS, GLASS, KINEMATIC, OLIVE, SHELL_PIT, particles, prim, projectile, \
+    sound, target
 
 SAND_HELI = [0.55, 0.5, 0.36, 1]
 GREY_HELI = [0.4, 0.43, 0.45, 1]
@@ -95,7 +96,7 @@ def projectiles():
         HELI_ROCKET: projectile("HeliRocket", "EnemyMissile", "capsule", [0.25, 0.7, 0.25], [0.75, 0.7, 0.6, 1], 0.35,
                                 [{"type": "PlayerDamage", "Damage": 12, "NearDistance": 8,
                                   "missile_explosion_effect": {"template": BLAST}}, *ENEMY_SHOT_SOUNDS,
-                                 {"type": "DestroyInTime", "DestroyTime": 8}], rot=[90, 0, 0]),
+                                 {"type": "DestroyInTime", "DestroyTime": 8}, SHELL_PIT], rot=[90, 0, 0]),
         # The anti-missile gun's round: a tracer that knocks a missile down on contact.
         HELI_FLAK: {"name": "HeliFlak", "tag": "bullet",
                     "components": [{"type": "Rigidbody", "use_gravity": False, "collision_detection": 1},

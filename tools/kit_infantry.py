@@ -223,7 +223,8 @@ def infantry():
         # A compound wall: blocks soldiers' sight (layer 10); bullets dent and dust it.
         "infantry/Wall": {"name": "Wall", "tag": "Building", "layer": 10,
                           "components": [{"type": "BoxCollider", "size": [8, 3, 0.5], "center": [0, 1.5, 0]},
-                                         {"type": "NavMeshStatic", "area": 1}],
+                                         {"type": "NavMeshStatic", "area": 1}, {"type": "CombineChildren"},
+                                         {"type": "MeshDeformer"}],
                           "children": [prim("Block", "box", [0, 1.5, 0], [8, 3, 0.5], [0.68, 0.64, 0.56, 1]),
                                        prim("Cap", "box", [0, 3.05, 0], [8.1, 0.1, 0.6], [0.5, 0.48, 0.44, 1])]},
         # Where a patrol goes: soldiers' `waygo`.

@@ -148,9 +148,11 @@ def blast_wave(distance, damage):
             "fire": {"template": FLAMES}}
 
 
-# Rockets and missiles dig a round pit where they land (5 units in radius, 1 % of the
-# terrain's height deep at the centre).
+# Shells, rockets and missiles dig a round pit where they land (5 units in radius, 1 % of
+# the terrain's height deep at the centre); a bomb digs a wider, deeper one. The builder
+# checks every stage's ground against the smaller pit.
 SHELL_PIT = {"type": "TerrainDeformer", "holeRadius": 5, "depth": 0.01}
+BOMB_PIT = {"type": "TerrainDeformer", "holeRadius": 8, "depth": 0.02}
 
 PLAYER_HITS = {"type": "DamageHealth", "missile_effect_on_enemy": {"template": BLAST},
                "missile_efect_on_Terrain": {"template": BLAST}}
@@ -175,6 +177,8 @@ def projectiles():
                                           rot=[90, 0, 0]),
         # A helicopter's single shot: hurts the player's life when it passes within NearDistance
         # (it moves 20 units a physics step, so the radius is wide) and a little where it lands.
+        # It digs no pit: stage 1's helicopters aim it at the launcher over the road beds, where
+        # the trucks keep to their road's level.
         "projectiles/HeliShot": projectile("HeliShot", "EnemyMissile", "capsule", [0.25, 1.2, 0.25], [1, 0.75, 0.2, 1],
                                            0.3, [{"type": "PlayerDamage", "Damage": 25, "NearDistance": 12,
                                                   "missile_explosion_effect": {"template": BLAST}},
@@ -262,7 +266,7 @@ def springy(name, parts, size, centre):
             "children": parts}
 
 
-BARK = [0.36, 0.26, 0.16, 1]; LEAVES = [0.24, 0.38, 0.18, 1]; FLARE = [1, 0.9, 0.6, 1]
+CHAR = [0.1, 0.095, 0.09, 1]; BARK = [0.36, 0.26, 0.16, 1]; LEAVES = [0.24, 0.38, 0.18, 1]; FLARE = [1, 0.9, 0.6, 1]
 
 
 def flare(name, height, delay, x=0.0):
@@ -293,6 +297,21 @@ def impact(name, delay, at):
             "children": [{"name": "ShockRing", "components": [
                 {"type": "ScaleAndMove"}, {"type": "DestroyInTime", "DestroyTime": 1.5}], "children": [
                 prim("Disc", "cylinder", [0, 0, 0], [1, 0.02, 1], [1, 0.9, 0.7, 1])]}] + debris}]}
+
+
+SAND_DARK = [0.62, 0.55, 0.37, 1]
+
+
+def sandbag_wall():
+    """A wall of filled bags, 6 long and 1 high: five along the ground and four laid over
+    their joints, each plump and a shade of its own, so it reads as bags and not a block."""
+    bags = []
+    for course, (y, xs) in enumerate([(0.26, [-2.4, -1.2, 0, 1.2, 2.4]), (0.74, [-1.8, -0.6, 0.6, 1.8])]):
+        for i, x in enumerate(xs):
+            tint = SAND if (i + course) % 2 == 0 else SAND_DARK
+            turn = (i % 3 - 1) * 4  # a few degrees either way, as they were thrown down
+            bags.append(prim(f"Bag{course}{i}", "sphere", [x, y, 0], [1.3, 0.55, 1.15], tint, rot=[0, turn, 0]))
+    return bags
 
 
 def structures():
@@ -333,8 +352,7 @@ def structures():
             prim("Tank", "cylinder", [0, 2.5, 0], [5, 2.5, 5], GREY),
             prim("Dome", "sphere", [0, 5, 0], [5, 1.2, 5], GREY),
             prim("Ladder", "box", [2.55, 2.5, 0], [0.1, 5, 0.5], DARK)], [5, 6, 5], [0, 3, 0]),
-        "structures/Sandbags": building("Sandbags", [prim("Bags", "box", [0, 0.5, 0], [6, 1, 1.2], SAND)],
-                                        [6, 1, 1.2], [0, 0.5, 0]),
+        "structures/Sandbags": building("Sandbags", sandbag_wall(), [6, 1, 1.2], [0, 0.5, 0]),
         "structures/Bunker": building("Bunker", [
             prim("Dome", "sphere", [0, 0.6, 0], [6, 2.4, 6], CONCRETE),
             prim("Slit", "box", [0, 1.0, 2.7], [2.4, 0.3, 0.6], DARK)], [6, 2, 6], [0, 1, 0]),
@@ -351,6 +369,21 @@ def structures():
             "scale": [1, 0.8, 1], "children": [
                 prim("Band", "cylinder", [0, 0.45, 0], [1.04, 0.04, 1.04], DARK),
                 prim("Cap", "cylinder", [0.25, 1.01, 0.2], [0.2, 0.02, 0.2], DARK)]},
+        # A shot-down jet burning where it fell: its fire and smoke go on; should the hulk be
+        # removed, the smoke stops and fades out on its own.
+        "structures/BurningWreck": building("BurningWreck", [
+            prim("Fuselage", "capsule", [0, 0.6, 0], [1.2, 3.6, 1.1], CHAR, rot=[86, 8, 0]),
+            prim("WingLeft", "box", [-2.4, 0.25, -0.2], [3.8, 0.14, 2.0], CHAR, rot=[0, 12, -9]),
+            prim("WingStub", "box", [1.5, 0.35, 0.3], [1.4, 0.14, 1.6], CHAR, rot=[0, -8, 14]),
+            prim("Fin", "box", [0.3, 1.1, -3.0], [0.12, 1.4, 1.0], CHAR, rot=[0, 0, 28]),
+            prim("Scorch", "cylinder", [0, 0.02, 0], [7, 0.02, 9], [0.08, 0.07, 0.06, 1])], [5, 1.6, 8], [0, 0.8, 0],
+            [{"name": "Fire", "position": [0.4, 0.8, 0.8], "components": [
+                particles([1, 0.45, 0.1, 1], 0, 0.7, 1.5, 0.9, looping=True, rate=20, radius=0.9, gravity=-0.3),
+                near_loop("fire_crackle", 45)]},
+             {"name": "Smoke", "position": [0.4, 1.6, 0.8], "components": [
+                 particles([0.16, 0.16, 0.16, 0.7], 0, 4.0, 1.8, 2.2, material="particle_alpha", looping=True, rate=5,
+                           shrink=2.4, gravity=-0.08),
+                 {"type": "SmokeAlive", "LiveTime": 4}, {"type": "SmokeDown", "smokeLifeTime": 3}]}]),
         # Dressing: shaken by hits, or moving on their own; none of it is a target.
         "structures/Sign": springy("Sign", [
             prim("Post", "cylinder", [0, 1.1, 0], [0.12, 1.1, 0.12], DARK),

@@ -30,41 +30,43 @@ def relief_grid(xs, zs, recipe):
     """Rolling ground over the grid of xs by zs: octaves of smooth value noise, each half the
     size and height of the last, 0..height. Rows follow zs."""
     rows = [[0.0] * len(xs) for _ in zs]
-    weight, amp, freq = 0.0, 1.0, 1.0 / recipe["scale"]
-    for octave in range(recipe.get("octaves", 3)):
+    octaves = recipe.get("octaves", 3)
+    weight = sum(0.5 ** octave for octave in range(octaves))  # the amplitudes: exact halves
+    scale = recipe["height"] / weight
+    amp, freq = 1.0, 1.0 / recipe["scale"]
+    for octave in range(octaves):
         seed = recipe["seed"] + octave * 101
         ax, az = _axis(xs, freq), _axis(zs, freq)
         i0, k0 = ax[0][0], az[0][0]
         lattice = [[hash01(i, k, seed) for i in range(i0, ax[-1][0] + 2)] for k in range(k0, az[-1][0] + 2)]
-        columns = [(i - i0, fx) for i, fx in ax]
-        for row, (k, fz) in zip(rows, az):
-            near_row, far_row = lattice[k - k0], lattice[k - k0 + 1]
-            for n, (i, fx) in enumerate(columns):
-                a, b = near_row[i], near_row[i + 1]
-                c, d = far_row[i], far_row[i + 1]
-                near = a + (b - a) * fx
-                row[n] += amp * (near + (c + (d - c) * fx - near) * fz)
-        weight += amp
+        cells = [i - i0 for i, _ in ax]
+        fxs = [fx for _, fx in ax]
+        # Each lattice row drawn along x once, at every column; a grid row blends two of them.
+        along_x = [[a + (b - a) * fx for a, b, fx in zip(map(line.__getitem__, cells),
+                                                          map(line.__getitem__, [i + 1 for i in cells]), fxs)]
+                   for line in lattice]
+        last = scale if octave == octaves - 1 else 1.0  # the sum brought to 0..height as it is finished
+        for j, (k, fz) in enumerate(az):
+            rows[j] = [(v + amp * (near + (far - near) * fz)) * last
+                       for v, near, far in zip(rows[j], along_x[k - k0], along_x[k - k0 + 1])]
         amp *= 0.5
         freq *= 2
-    scale = recipe["height"] / weight
-    return [[v * scale for v in row] for row in rows]
+    return rows
 
 
-def bowl_row(xs, z, recipe):
+def bowl_rows(xs, zs, recipe):
     """Hills rising from the edge of an ellipse over `edge` units to `height` (a valley, a basin),
-    before their peaks and saddles: one row of the grid at z."""
+    before their peaks and saddles: the grid's rows at zs."""
     cx, cz = recipe["centre"]
     rx, rz = recipe["radii"]
     k = (rx + rz) / 2 / recipe["edge"]
     top = recipe["height"]
-    dz2 = ((z - cz) / rz) ** 2
-    out = []
-    for x in xs:
-        t = (math.sqrt(((x - cx) / rx) ** 2 + dz2) - 1) * k
-        t = 0.0 if t < 0 else 1.0 if t > 1 else t
-        out.append(top * t * t * (3 - 2 * t))
-    return out
+    sqrt = math.sqrt
+    across = [((x - cx) / rx) ** 2 for x in xs]
+    return [[top * t * t * (3 - 2 * t)
+             for dx2 in across for u in ((sqrt(dx2 + dz2) - 1) * k,)
+             for t in (0.0 if u < 0 else 1.0 if u > 1 else u,)]
+            for z in zs for dz2 in (((z - cz) / rz) ** 2,)]
 
 
 class Ground:
@@ -83,14 +85,15 @@ class Ground:
             # Peaks and saddles along the rim: its height varies from 0.4 to 1.6 times `height`.
             rough = relief_grid(xs, zs, {"seed": b.get("seed", 0) + 7, "height": 1.2, "scale": b["edge"] * 1.5,
                                          "octaves": 2})
-            for row, rough_row, z in zip(self.grid, rough, zs):
-                for i, rise in enumerate(bowl_row(xs, z, b)):
-                    row[i] += rise * (0.4 + rough_row[i])
+            self.grid = [[h + rise * (0.4 + r) for h, rise, r in zip(row, rise_row, rough_row)]
+                         for row, rise_row, rough_row in zip(self.grid, bowl_rows(xs, zs, b), rough)]
         for pad in recipe.get("pads", []):
             self._flatten_pad(pad)
         self._cut_roads(roads)
         # What the scene stores and the engine samples: clamped, rounded fractions.
-        self.grid = [[round(max(0.0, min(1.0, h / self.top)), 4) for h in row] for row in self.grid]
+        top = self.top
+        self.grid = [[(round(v, 4) if v < 1.0 else 1.0) if v > 0.0 else 0.0 for h in row for v in (h / top,)]
+                     for row in self.grid]
 
     def _world(self, i, j):
         return self.corner[0] + i * self.cell[0], self.corner[1] + j * self.cell[1]
@@ -114,11 +117,16 @@ class Ground:
         """Ground height in world units at a world point (after the build)."""
         return round(self._raw_height(x, z) * self.top, 3)
 
-    def _samples_near(self, x0, z0, x1, z1, margin):
+    def _span(self, x0, z0, x1, z1, margin):
+        """The first and last sample along x and along z within `margin` of a box's corners."""
         i0 = max(0, math.floor((min(x0, x1) - margin - self.corner[0]) / self.cell[0]))
         i1 = min(self.n - 1, math.ceil((max(x0, x1) + margin - self.corner[0]) / self.cell[0]))
         j0 = max(0, math.floor((min(z0, z1) - margin - self.corner[1]) / self.cell[1]))
         j1 = min(self.n - 1, math.ceil((max(z0, z1) + margin - self.corner[1]) / self.cell[1]))
+        return (i0, i1), (j0, j1)
+
+    def _samples_near(self, x0, z0, x1, z1, margin):
+        (i0, i1), (j0, j1) = self._span(x0, z0, x1, z1, margin)
         for j in range(j0, j1 + 1):
             for i in range(i0, i1 + 1):
                 yield i, j, self._world(i, j)
@@ -142,7 +150,10 @@ class Ground:
         """Levels the roads' beds so their height runs straight from point to point (the movers
         drive in straight lines between them), fading into the ground beside them. Each sample
         follows the nearest segment of any road, so bends and crossings stay level."""
-        nearest = {}  # (i, j) -> (distance, bed height, flat width, fade)
+        n, hypot = self.n, math.hypot
+        xs = [self.corner[0] + i * self.cell[0] for i in range(n)]
+        zs = [self.corner[1] + j * self.cell[1] for j in range(n)]
+        nearest = {}  # sample index j * n + i -> (distance, bed height, flat width, fade)
         for road in roads:
             pts = road["points"]
             heights = self._smoothed([self._raw_height(p[0], p[1]) for p in pts], road["loop"])
@@ -151,14 +162,26 @@ class Ground:
             for k in range(len(pts) if road["loop"] else len(pts) - 1):
                 (ax, az), (bx, bz) = pts[k], pts[(k + 1) % len(pts)]
                 ha, hb = heights[k], heights[(k + 1) % len(pts)]
-                len2 = (bx - ax) ** 2 + (bz - az) ** 2 or 1e-9
-                for i, j, (px, pz) in self._samples_near(ax, az, bx, bz, flat + fade):
-                    t = max(0.0, min(1.0, ((px - ax) * (bx - ax) + (pz - az) * (bz - az)) / len2))
-                    d = math.hypot(px - (ax + (bx - ax) * t), pz - (az + (bz - az) * t))
-                    if d < nearest.get((i, j), (math.inf,))[0]:
-                        nearest[(i, j)] = (d, ha + (hb - ha) * t, flat, fade)
-        for (i, j), (d, bed, flat, fade) in nearest.items():
-            self._blend(i, j, bed, d, flat, fade)
+                ux, uz = bx - ax, bz - az
+                len2 = ux ** 2 + uz ** 2 or 1e-9
+                (i0, i1), (j0, j1) = self._span(ax, az, bx, bz, flat + fade)
+                for j in range(j0, j1 + 1):
+                    pz = zs[j]
+                    along_z = (pz - az) * uz
+                    for i in range(i0, i1 + 1):
+                        px = xs[i]
+                        t = ((px - ax) * ux + along_z) / len2
+                        t = 0.0 if t <= 0.0 else 1.0 if t >= 1.0 else t
+                        d = hypot(px - (ax + ux * t), pz - (az + uz * t))
+                        key = j * n + i
+                        best = nearest.get(key)
+                        if best is None or d < best[0]:
+                            nearest[key] = (d, ha + (hb - ha) * t, flat, fade)
+        grid = self.grid
+        for key, (d, bed, flat, fade) in nearest.items():
+            row, i = grid[key // n], key % n
+            w = 1.0 if d <= flat else max(0.0, 1 - _smooth(min(1.0, (d - flat) / fade)))
+            row[i] += (bed - row[i]) * w
 
     @staticmethod
     def _smoothed(heights, loop, passes=3):

@@ -5,6 +5,7 @@
 #include "damage/EnemyHealth.h"
 #include "damage/screen_projection.h"
 #include "engine/gui/gui.h"
+#include "engine/render/scene/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "mission/results.h"
@@ -71,8 +72,14 @@ void LifeBar::on_frame() {
     // The screen's current size: a resize or a switch to full screen moves the crosshair.
     const engine::Vec2 screen = engine::ui_screen_size(world());
     center = {std::floor(screen.x / 2), std::floor(screen.y / 2)};
-    const std::optional<engine::Vec3> at = world_to_screen_point(*camera, transform().position(), screen);
-    EnemyHealth* health = living_health(&object());
+    if (!camera_ || !(camera_of_ == camera->handle())) {
+        camera_ = camera->get_component<engine::Camera>();
+        camera_of_ = camera->handle();
+    }
+    const std::optional<engine::Vec3> at = world_to_screen_point(*camera, camera_.get(), transform().position(), screen);
+    EnemyHealth* own = health_.get();
+    if (!own || &own->object() != &object()) health_ = own = get_component<EnemyHealth>();
+    EnemyHealth* health = own && !own->dead() ? own : nullptr;
     const platform::CharacterDamage* soldier = health ? nullptr : living_soldier(object());
     // Nothing behind the camera, and nothing for a target already destroyed.
     if (!at || !(health || soldier)) {

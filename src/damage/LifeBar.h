@@ -10,10 +10,13 @@
 #include "platform/RtlText.h"
 
 namespace engine {
+class Camera;
 class Gui;
 }
 
 namespace damage {
+
+class EnemyHealth;
 
 class LifeBar : public engine::Component {
 public:
@@ -35,6 +38,12 @@ public:
     void on_gui(engine::Gui& gui);
 
     static void describe(engine::Describe<LifeBar>& d);
+
+private:
+    // Looked up again only while missing: every target does this every frame.
+    engine::Ref<EnemyHealth> health_;     // this target's
+    engine::Ref<engine::Camera> camera_;  // cam's Camera component
+    engine::Handle camera_of_;            // the cam it was looked up on
 };
 
 }  // namespace damage

@@ -8,9 +8,14 @@ namespace damage {
 
 std::optional<engine::Vec3> world_to_screen_point(const engine::SceneObject& camera, engine::Vec3 point,
                                                   engine::Vec2 screen) {
+    return world_to_screen_point(camera, camera.get_component<engine::Camera>(), point, screen);
+}
+
+std::optional<engine::Vec3> world_to_screen_point(const engine::SceneObject& camera, const engine::Camera* cam,
+                                                  engine::Vec3 point, engine::Vec2 screen) {
     constexpr float kFieldOfView = 60;
     if (!(screen.x > 0 && screen.y > 0)) return std::nullopt;
-    if (const auto* cam = camera.get_component<engine::Camera>()) {
+    if (cam) {
         const engine::Vec3 p = cam->world_to_screen_point(point);
         if (!(p.z > 0)) return std::nullopt;
         return p;

@@ -62,7 +62,10 @@ void put_arrow(engine::SceneObject& arrow, engine::Vec2 at, float degrees) {
 
 }  // namespace
 
-EnemyIndicator::Indicator& EnemyIndicator::indicator_for(engine::SceneObject& enemy) {
+EnemyIndicator::Indicator& EnemyIndicator::indicator_for(engine::SceneObject& enemy, size_t slot) {
+    // Indicators are made in the list's order, so until enemies leave it the one in the
+    // enemy's slot is its own: no lookup in the index.
+    if (slot < indicators.size() && indicators[slot].key == enemy.creation_order()) return indicators[slot];
     const auto [at, added] = index_.try_emplace(enemy.creation_order(), indicators.size());
     if (added) indicators.push_back({engine::Ref<engine::SceneObject>(&enemy), {}, 0, enemy.creation_order()});
     return indicators[at->second];
@@ -74,10 +77,11 @@ void EnemyIndicator::on_frame() {
     if (camera) {
         const float w = static_cast<float>(camera->screen_width());
         const float h = static_cast<float>(camera->screen_height());
-        for (const engine::Ref<engine::SceneObject>& ref : enemies(world())) {
-            engine::SceneObject* enemy = ref.get();
+        const std::vector<engine::Ref<engine::SceneObject>>& list = enemies(world());
+        for (size_t slot = 0; slot < list.size(); ++slot) {
+            engine::SceneObject* enemy = list[slot].get();
             if (!enemy) continue;
-            Indicator& ind = indicator_for(*enemy);
+            Indicator& ind = indicator_for(*enemy, slot);
             ind.seen = frame;
             if (!ind.arrow) {
                 ind.arrow = world().instantiate(indicatorPrefab, canvasRect ? &canvasRect->object() : nullptr);

@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    Indicator& indicator_for(engine::SceneObject& enemy);
+    Indicator& indicator_for(engine::SceneObject& enemy, size_t slot);  // slot: in the enemy list
     void drop_stale(uint64_t frame);
     // Each enemy's place in `indicators`, by its creation order (unique in a world).
     std::unordered_map<uint64_t, size_t> index_;

@@ -116,18 +116,20 @@ void OrvelDrawRadar::draw_enemies(engine::Gui& gui) {
     if (!available || !own || zoom == 0) return;
 
     const engine::Vec3 at = own->transform().position();
-    const float heading = own->transform().euler_angles().y;
+    // An icon sits at distance r and angle heading - atan2(dx, dz) (3.14 for pi, as the radar
+    // always drew); r sin and r cos of that angle come from the heading's sine and cosine,
+    // taken once, with no trigonometry per enemy.
+    const float heading = own->transform().euler_angles().y * 3.14f / 180.0f;
+    const float sin_h = std::sin(heading), cos_h = std::cos(heading);
     const float s = static_cast<float>(small_circle_size);
     for (const engine::SceneObject* enemy : found_) {
         const engine::render::TextureRef* icon = icon_for(*enemy);
         if (!icon) continue;
         const engine::Vec3 p = enemy->transform().position();
         const float dx = p.x - at.x, dz = p.z - at.z;
-        const float r = std::sqrt(dx * dx + dz * dz);
-        const float theta = heading * 3.14f / 180.0f - std::atan2(dx, dz);  // 3.14, as the radar always drew
-        gui.draw_texture({_radarCenter.x - s - r * std::sin(theta) / zoom, _radarCenter.y - s - r * std::cos(theta) / zoom,
-                          2 * s, 2 * s},
-                         *icon);
+        const float across = sin_h * dz - cos_h * dx;  // r sin(angle)
+        const float along = cos_h * dz + sin_h * dx;   // r cos(angle)
+        gui.draw_texture({_radarCenter.x - s - across / zoom, _radarCenter.y - s - along / zoom, 2 * s, 2 * s}, *icon);
     }
 }
 

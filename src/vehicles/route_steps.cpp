@@ -38,8 +38,14 @@ engine::Quat turn_toward(engine::Quat current, engine::Vec3 d, float k) {
 void drive_step(engine::SceneObject& self, engine::Rigidbody* rb, engine::Vec3 point, float move_speed,
                 float rotate_speed, float dt) {
     engine::Transform& t = self.transform();
-    const engine::Vec3 pos = rb ? rb->position() : t.position();
-    const engine::Quat rot = rb ? rb->rotation() : t.rotation();
+    engine::Vec3 pos;
+    engine::Quat rot;
+    if (rb) {
+        rb->pose(pos, rot);
+    } else {
+        pos = t.position();
+        rot = t.rotation();
+    }
     const engine::Vec3 dir = engine::normalise(point - pos);
     const bool turn = dir != engine::Vec3(0.0f);
     const engine::Quat to = turn ? turn_toward(rot, dir, rotate_speed * dt) : rot;

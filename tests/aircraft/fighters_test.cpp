@@ -1,6 +1,8 @@
 // Fighters in their zone, route jets, and the carrier's take-off order.
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "aircraft/AirplaneAI.h"
 #include "aircraft/FighterAI.h"
@@ -188,6 +190,45 @@ TEST_F(Carrier, JetsWithoutDigitsLeaveLastAndAJetWithoutItsPiecesStillLeaves) {
     j5.transform().set_local_position({0, 50, 0});
     world.step_seconds(4.05f);  // the bare jet's turn: nothing to switch on, nothing fails
     EXPECT_EQ(world.find("Bare"), &bare);
+}
+
+// The kit's carrier as a sea stage places it: its numbered jets leave in turn, run down the
+// deck and climb into a circuit round the ship with their trails lit, three at most in the
+// sky; a jet shot down frees a place for the next; the flying jets fire missiles.
+TEST_F(Carrier, TheKitsCarrierSendsItsJetsUpInTurnIntoACircuitThatFiresMissiles) {
+    at("ShooterTankPowerFire", {0, 2, 700}).set_tag("Player");
+    const engine::Ref<engine::SceneObject> tpl = world.load_template("sea/Carrier");
+    ASSERT_TRUE(tpl);
+    const engine::Ref<engine::SceneObject> ship = world.instantiate(tpl, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+    ASSERT_TRUE(ship);
+    std::vector<engine::SceneObject*> jets;
+    for (int n = 1; n <= 4; ++n) {
+        jets.push_back(world.find("CarrierJet" + std::to_string(n)));
+        ASSERT_NE(jets.back(), nullptr) << n;
+    }
+    const auto parked = [](const engine::SceneObject* j) { return j->transform().local_position() == Vec3(0.0f); };
+    const float deck = jets[0]->transform().position().y;
+    world.step_seconds(3.9f);
+    for (const engine::SceneObject* j : jets) EXPECT_TRUE(parked(j)) << j->name();
+    world.step_seconds(3);  // the first leaves at 4 s and is down the deck and climbing
+    EXPECT_GT(jets[0]->transform().local_position().z, 60);
+    ASSERT_NE(jets[0]->transform().find("TrailLeft"), nullptr);
+    EXPECT_TRUE(jets[0]->transform().find("TrailLeft")->active_self());
+    EXPECT_TRUE(parked(jets[1]));
+    world.step_seconds(14);  // 21 s: jets 2 and 3 went at 8 and 12 s; the fourth waits
+    for (int n = 0; n < 3; ++n) EXPECT_GT(jets[n]->transform().position().y, deck + 30) << jets[n]->name();
+    EXPECT_TRUE(parked(jets[3]));
+    float nearest = 1e9f;
+    for (int step = 0; step < 24 * 60; ++step) {  // a whole lap of the circuit: never back on deck
+        world.step();
+        nearest = std::min(nearest, jets[0]->transform().position().y - deck);
+    }
+    EXPECT_GT(nearest, 30);
+    EXPECT_TRUE(parked(jets[3]));
+    EXPECT_GE(copies_of("JetMissile"), 1);  // jet 1's rail fired 20 s after its take-off
+    world.remove(*jets[1]);
+    world.step_seconds(4.1f);
+    EXPECT_FALSE(parked(jets[3]));
 }
 
 TEST_F(Carrier, MissileRailFiresAHomingMissileAtThePlayerEveryInterval) {

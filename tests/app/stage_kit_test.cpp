@@ -15,7 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "damage/LifeBar.h"
+#include "environment/motion.h"
 #include "engine/engine.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/terrain/terrain_component.h"
 #include "engine/testing/world.h"
 #include "game_assets.h"
@@ -103,6 +106,12 @@ TEST(StageKit, TheBuilderRefusesAFaultyDescriptionNamingItsFileAndField) {
          "stage1.json: minefield[0].size: [-1000.0, -5.0] is off the terrain"},
         {"destinations for a player who does not drive", [](Json& d) { d["destinations"] = {{0, 40}, {0, 80}}; },
          "stage1.json: destinations: this player kind does not drive to destinations"},
+        {"trees off the terrain",
+         [](Json& d) { d["trees"] = Json::parse(R"([{"area": {"centre": [0, 900], "size": [10, 10]}, "count": 2}])"); },
+         "stage1.json: trees[0].area.size: ["},
+        {"a rock planted as a tree",
+         [](Json& d) { d["trees"] = Json::parse(R"([{"template": "structures/Rock", "at": [[0, 40]]}])"); },
+         "stage1.json: trees[0].template: 'structures/Rock' is not a tree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +176,82 @@ TEST(StageKit, TwentyEightStagesBuildInUnderTwoSeconds) {
     };
     EXPECT_LT(seconds(after) - seconds(before), 2.0);
     EXPECT_TRUE(fs::exists(out.path() / "assets" / "scenes" / "stage28.json"));
+}
+
+// Trees scattered by a description stand on the ground inside their area, each turned and
+// sized at random as it grows, except in a group that says not to.
+TEST(StageKit, TreesStandOnTheGroundAndTurnAtRandomUnlessTheirGroupSaysNot) {
+    TempDir stages, out;
+    Json d = description(1);
+    d["trees"] = Json::parse(R"([{"area": {"centre": [60, 20], "size": [40, 20]}, "count": 6, "seed": 4},
+                                 {"at": [[-60, 30], [-64, 36]], "turn": false}])");
+    write(stages.path() / "stage1.json", d);
+    const ToolRun r = build(stages, out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::register_engine_components();
+    game::register_all();
+    engine::testing::World world(game_assets());
+    engine::install_headless(world);
+    world.load_scene_file(out.path() / "assets" / "scenes" / "stage1.json");
+    world.step();
+    const auto* terrain = world.find_component<engine::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    std::vector<environment::rotateRandomTree*> trees;
+    world.find_components(trees);
+    int scattered = 0, upright = 0;
+    for (const environment::rotateRandomTree* tree : trees) {
+        const engine::Vec3 at = tree->transform().position();
+        SCOPED_TRACE(tree->object().name());
+        EXPECT_NEAR(at.y, terrain->transform().position().y + terrain->sample_height(at), 0.05f);
+        const bool grown = tree->transform().local_scale().x >= tree->Scale;  // scale + [0, 1]
+        if (at.x >= 40 && at.x <= 80 && at.z >= 10 && at.z <= 30) {
+            ++scattered;
+            EXPECT_TRUE(tree->enabled());
+            EXPECT_TRUE(grown);
+        } else if (at.x < -55 && at.z > 25) {
+            ++upright;
+            EXPECT_FALSE(tree->enabled());
+            EXPECT_EQ(tree->transform().local_scale(), engine::Vec3(1.0f));  // as planted
+        }
+    }
+    EXPECT_EQ(scattered, 6);
+    EXPECT_EQ(upright, 2);
+}
+
+// The sangar's sandbag walls flank the launcher just outside the gunner's view: seen from the
+// seat at rest, no part of them stands in the picture (a solid block once filled the lower
+// corners of the screen).
+TEST(StageScenes, TheSangarsWallsStayOutOfTheGunnersViewAtRest) {
+    engine::register_engine_components();
+    game::register_all();
+    for (const char* scene : {"stage1", "stage2", "stage16"}) {
+        SCOPED_TRACE(scene);
+        engine::testing::World world(game_assets());
+        engine::install_headless(world);
+        world.load_scene_now(scene);
+        world.step(2);
+        const engine::Camera* camera = engine::Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        int walls = 0, seen = 0;
+        for (const char* name : {"Sandbags1", "Sandbags2"}) {
+            engine::SceneObject* wall = world.find(name);
+            ASSERT_NE(wall, nullptr) << name;
+            ++walls;
+            std::vector<engine::MeshRenderer*> parts;
+            world.find_components(parts);
+            for (const engine::MeshRenderer* part : parts) {
+                if (!part->enabled() || !part->transform().is_child_of(wall)) continue;
+                const engine::Mesh* mesh = part->drawn_mesh();
+                if (!mesh) continue;
+                for (const engine::Vec3& v : mesh->vertices) {
+                    const engine::Vec3 p = camera->world_to_viewport_point(part->transform().transform_point(v));
+                    seen += p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1;
+                }
+            }
+        }
+        EXPECT_EQ(walls, 2);
+        EXPECT_EQ(seen, 0);
+    }
 }
 
 // Every built stage loads, counts its targets as the stage list promises, shows the drive pad

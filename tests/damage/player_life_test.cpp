@@ -265,6 +265,29 @@ TEST_F(LifeBarDraw, TheBarFollowsTheScreenThroughAResize) {
     }
 }
 
+// Each bar reads its own target's health, also in a copy of the target and after the
+// target's health was taken off and another put on.
+TEST_F(LifeBarDraw, EachBarReadsItsOwnTargetsHealthThroughCopiesAndReplacements) {
+    LifeBar& bar = bar_at({0, 0, 10});
+    world.step();
+    engine::SceneObject& copy = *world.instantiate(engine::Ref<engine::SceneObject>(&bar.object()));
+    auto& copied = *copy.get_component<LifeBar>();
+    copy.get_component<EnemyHealth>()->health = 25;
+    world.step();
+    ASSERT_TRUE(bar.available && copied.available);
+    EXPECT_EQ(bar.curHealth, 100);
+    EXPECT_EQ(copied.curHealth, 25);
+
+    world.remove(*copy.get_component<EnemyHealth>());
+    world.step(2);  // gone at the end of the first
+    EXPECT_FALSE(copied.available);  // nothing left to show
+    copy.add_component<EnemyHealth>()->health = 40;
+    world.step();
+    EXPECT_TRUE(copied.available);
+    EXPECT_EQ(copied.curHealth, 40);
+    EXPECT_EQ(bar.curHealth, 100);
+}
+
 TEST_F(LifeBarDraw, AZeroMaximumDrawsNoRedPart) {
     LifeBar& bar = bar_at({0, 0, 10}, 0);
     bar.object().get_component<EnemyHealth>()->health = 5;  // alive, but the maximum read at creation was 0

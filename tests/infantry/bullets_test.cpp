@@ -45,12 +45,32 @@ TEST_F(Bullets, ABuildingIsDentedWhereHitIfItCanBeAndTheBulletLeavesDustEitherWa
         world.step_seconds(0.5f);
         EXPECT_EQ(b.get(), nullptr);
         EXPECT_EQ(dust(), before + 1);
-        if (deformer) EXPECT_NE(deformer->displacedVertices, deformer->originalVertices);
+        if (deformer) {
+            EXPECT_NE(deformer->displacedVertices, deformer->originalVertices);
+        }
         world.step_seconds(1.5f);  // the dust goes by itself
         EXPECT_EQ(dust(), before);
         world.remove(wall);
         world.step();
     }
+}
+
+TEST_F(Bullets, AStageEightWallTakesADentNearWhereABulletStrikes) {
+    world.load_scene_now("stage8");
+    world.step();
+    engine::SceneObject* wall = world.find("CoverA");
+    ASSERT_NE(wall, nullptr);
+    auto* deformer = wall->get_component<terrain::MeshDeformer>();
+    ASSERT_NE(deformer, nullptr);
+    world.step();
+    const std::vector<engine::Vec3> before = deformer->displacedVertices;
+    ASSERT_FALSE(before.empty());
+    // Just inside the wall's top corner, where its box has vertices within the bullet's reach.
+    const engine::Vec3 at = wall->transform().position();
+    platform::fire_bullet(world, world.load_template("projectiles/FootBullet"), at + engine::Vec3(3.8f, 2.85f, -6),
+                          {0, 0, 1}, 60, 25, nullptr);
+    world.step_seconds(0.5f);
+    EXPECT_NE(deformer->displacedVertices, before);
 }
 
 TEST_F(Bullets, TheKitsBulletHurtsByTheLayerItMeets) {

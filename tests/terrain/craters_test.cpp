@@ -256,6 +256,44 @@ TEST_F(Craters, ARoundLandingInStageOneLowersItsGround) {
     EXPECT_NEAR(f.height_at(idx->x, idx->z), before - 0.1f, 1e-5f);
 }
 
+// The kit's exploding enemy rounds (shells, rockets, missiles, bombs), fired into a stage's
+// hillside, each dig a pit where they land: a shell's spans the samples round its centre, a
+// bomb's reaches farther out.
+TEST_F(Craters, TheKitsShellsRocketsAndBombsDigPitsInAStagesGround) {
+    world.load_scene_now("stage2");
+    world.step();
+    const engine::HeightField& f = world.object("Terrain").get_component<engine::Terrain>()->terrain_data();
+    const float units_per_sample = f.size().x / static_cast<float>(f.resolution());
+    struct Row {
+        const char* round;
+        float reach;  // units from the centre still lowered
+    } rows[] = {{"projectiles/TankShell", 2 * units_per_sample}, {"projectiles/LauncherRocket", 2 * units_per_sample},
+                {"projectiles/HeliRocket", 2 * units_per_sample}, {"projectiles/JetRocket", 2 * units_per_sample},
+                {"projectiles/JetMissile", 2 * units_per_sample},
+                {"projectiles/Bomb", 4 * units_per_sample}};
+    float z = 60;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.round);
+        z += 30;  // each on its own patch of the western slope
+        const engine::Vec3 at(-110, 0, z);
+        const auto centre = sample_under(f, at, f.resolution(), f.resolution());
+        ASSERT_TRUE(centre);
+        const auto beside = sample_under(f, at + engine::Vec3(r.reach, 0, 0), f.resolution(), f.resolution());
+        ASSERT_TRUE(beside);
+        const float before = f.height_at(centre->x, centre->z), before_beside = f.height_at(beside->x, beside->z);
+        const engine::Ref<engine::SceneObject> tpl = world.load_template(r.round);
+        ASSERT_TRUE(tpl);
+        const engine::Ref<engine::SceneObject> shot = world.instantiate(
+            tpl, {at.x, f.world_height(at.x, at.z) + 4, at.z}, engine::Quat(1, 0, 0, 0));
+        ASSERT_TRUE(shot);
+        shot->get_component<engine::Rigidbody>()->set_velocity({0, -40, 0});
+        world.step_seconds(1);
+        EXPECT_FALSE(shot);  // burst where it landed
+        EXPECT_LT(f.height_at(centre->x, centre->z), before - 0.004f);
+        EXPECT_LT(f.height_at(beside->x, beside->z), before_beside - 0.0005f);
+    }
+}
+
 }  // namespace
 }  // namespace terrain::test
 

@@ -15,18 +15,27 @@ btVector3 world_inertia_times(const btRigidBody& rb, const btVector3& v) {
 }  // namespace
 
 Vec3 PhysicsWorld3D::position(BodyId id) const {
-    const BodyRecord* b = impl_->body(id);
-    return b ? from_bt(impl_->object_pose(*b).getOrigin()) : Vec3(0.0f);
+    Vec3 p(0.0f);
+    Quat r(1.0f, 0.0f, 0.0f, 0.0f);
+    pose(id, p, r);
+    return p;
 }
 
 Quat PhysicsWorld3D::rotation(BodyId id) const {
-    const BodyRecord* b = impl_->body(id);
-    return b ? from_bt(impl_->object_pose(*b).getRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    Vec3 p(0.0f);
+    Quat r(1.0f, 0.0f, 0.0f, 0.0f);
+    pose(id, p, r);
+    return r;
 }
 
 bool PhysicsWorld3D::pose(BodyId id, Vec3& position, Quat& rotation) const {
     const BodyRecord* b = impl_->body(id);
     if (!b) return false;
+    if (b->settings.kinematic && b->given) {
+        position = b->given_position;
+        rotation = b->given_rotation;
+        return true;
+    }
     const btTransform t = impl_->object_pose(*b);
     position = from_bt(t.getOrigin());
     rotation = from_bt(t.getRotation());
@@ -43,6 +52,14 @@ void PhysicsWorld3D::place(BodyId id, const Vec3* position, const Quat* rotation
     btTransform pose = impl_->object_pose(*b);
     if (position) pose.setOrigin(to_bt(*position));
     if (rotation) pose.setRotation(to_bt(r));
+    if (b->settings.kinematic) {
+        Vec3 was_position;
+        Quat was_rotation;
+        this->pose(id, was_position, was_rotation);
+        b->given_position = position ? *position : was_position;
+        b->given_rotation = rotation ? r : was_rotation;
+        b->given = true;
+    }
     impl_->set_body_transform(id.index, pose, teleport);
 }
 

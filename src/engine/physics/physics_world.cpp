@@ -43,7 +43,12 @@ void log_rejected(std::string_view what) {
 PhysicsWorld3D::Impl::Impl() {
     world.setGravity(gravity);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    broadphase.m_deferedcollide = true;
+    // A moved proxy looks for new pairs when its leaf moves (the trees against that leaf),
+    // not the whole moving tree against itself and the scenery every step: with hundreds
+    // of route followers that pass was most of the step. Leaves reach a quarter of their
+    // size ahead of their motion, so a slow mover moves its leaf only every few steps.
+    broadphase.m_deferedcollide = false;
+    broadphase.m_prediction = 0.5f;
     install_bullet_hooks();
     touches.reserve(kEventReserve);
     tracked.reserve(kEventReserve);
@@ -504,6 +509,7 @@ void PhysicsWorld3D::set_body_settings(BodyId id, const BodySettings& settings) 
     BodyRecord* b = w.body(id);
     if (!b) return;
     b->settings = sanitised(settings);
+    b->given = false;  // a dynamic body turned kinematic is where the step left it
     w.reinsert_body(id.index);
 }
 

@@ -108,6 +108,12 @@ struct BodyRecord {
     std::vector<uint32_t> solids;     // collider indices, in compound child order
     std::vector<uint32_t> followers;  // triggers and concave colliders moving with the body
     btVector3 pre_step_velocity{0, 0, 0};
+    // Kinematic: the pose last given, exactly as given. Bullet never moves these bodies, so
+    // it is their pose, read back without undoing `frame` (write-back and route followers
+    // read it every step).
+    Vec3 given_position{0.0f};
+    Quat given_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool given = false;
     bool moved = false;       // kinematic: placed by code since the last step
     bool aabb_stale = false;  // kinematic: its bounds (and its followers') wait for the step
     bool swept_compound = false;  // counted in the world's swept_compounds

@@ -37,6 +37,13 @@ Quat Rigidbody::rotation() const {
     return p && p->contains(body_) ? p->rotation(body_) : transform().rotation();
 }
 
+void Rigidbody::pose(Vec3& position, Quat& rotation) const {
+    const PhysicsWorld3D* p = physics();
+    if (p && p->pose(body_, position, rotation)) return;
+    position = transform().position();
+    rotation = transform().rotation();
+}
+
 Vec3 Rigidbody::velocity() const {
     const PhysicsWorld3D* p = physics();
     return p ? p->velocity(body_) : Vec3(0.0f);

@@ -45,6 +45,7 @@ public:
 
     Vec3 position() const;
     Quat rotation() const;
+    void pose(Vec3& position, Quat& rotation) const;  // both with one lookup
     Vec3 velocity() const;
     void set_velocity(Vec3 velocity);
     Vec3 angular_velocity() const;  // radians a second

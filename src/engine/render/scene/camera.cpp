@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/math.h"
@@ -123,41 +124,60 @@ Mat4 Camera::projection_for(float a) const {
 
 const Camera::Matrices& Camera::matrices() const {
     Matrices& m = matrices_;
-    const Vec3 p = transform().position();
-    const Quat q = transform().rotation();
-    const float a = aspect();
-    const bool same = m.valid && m.position == p && m.rotation == q && m.aspect == a && m.field_of_view == field_of_view &&
+    // The world matrix is kept while the camera and its parents stay put: comparing its
+    // bits is cheaper than walking the parents for the rotation on every call (bits that
+    // differ with equal values only build the same matrices again).
+    const Mat4& pose = transform().local_to_world();
+    int sw = 0, sh = 0;
+    screen_size(world(), sw, sh);
+    const bool same = m.valid && std::memcmp(&m.pose, &pose, sizeof pose) == 0 && m.screen_w == sw && m.screen_h == sh && m.rect == rect &&
+                      m.target_texture == target_texture && m.target_width == target_width &&
+                      m.target_height == target_height && m.field_of_view == field_of_view &&
                       m.near_clip == near_clip && m.far_clip == far_clip && m.orthographic == orthographic &&
                       m.orthographic_size == orthographic_size;
     if (same) return m;
-    m.position = p;
-    m.rotation = q;
-    m.aspect = a;
+    m.pose = pose;
+    m.screen_w = sw;
+    m.screen_h = sh;
+    m.rect = rect;
+    m.target_texture = target_texture;
+    m.target_width = target_width;
+    m.target_height = target_height;
     m.field_of_view = field_of_view;
     m.near_clip = near_clip;
     m.far_clip = far_clip;
     m.orthographic = orthographic;
     m.orthographic_size = orthographic_size;
-    m.view = render::look_view(p, q);
-    m.view_projection = projection_for(a) * m.view;
+    target_size(*this, sw, sh, m.target_w, m.target_h);
+    m.viewport = viewport();
+    m.view = render::look_view(transform().position(), transform().rotation());
+    m.view_projection = projection_for(aspect_at(sw, sh)) * m.view;
     m.valid = true;
     return m;
 }
 
-Vec3 Camera::world_to_viewport_point(Vec3 world) const {
-    const Matrices& m = matrices();
-    const float z = (m.view * Vec4(world, 1.0f)).z;
-    const Vec4 clip = m.view_projection * Vec4(world, 1.0f);
+namespace {
+Vec3 to_viewport(const Mat4& view, const Mat4& view_projection, Vec3 world) {
+    const float z = (view * Vec4(world, 1.0f)).z;
+    const Vec4 clip = view_projection * Vec4(world, 1.0f);
     float w = clip.w;
     if (std::fabs(w) < kMinW) w = w < 0.0f ? -kMinW : kMinW;
     return Vec3(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, z);
+}
+Vec3 to_screen(const Vec4& vp, int w, int h, Vec3 v) {
+    return Vec3((vp.x + v.x * vp.z) * static_cast<float>(w), (vp.y + v.y * vp.w) * static_cast<float>(h), v.z);
+}
+}  // namespace
+
+Vec3 Camera::world_to_viewport_point(Vec3 world) const {
+    const Matrices& m = matrices();
+    return to_viewport(m.view, m.view_projection, world);
 }
 
 Vec3 Camera::viewport_to_screen_point(Vec3 v) const {
     int w = 0, h = 0;
     target_size(*this, w, h);
-    const Vec4 vp = viewport();
-    return Vec3((vp.x + v.x * vp.z) * static_cast<float>(w), (vp.y + v.y * vp.w) * static_cast<float>(h), v.z);
+    return to_screen(viewport(), w, h, v);
 }
 
 Vec3 Camera::screen_to_viewport_point(Vec3 s) const {
@@ -170,8 +190,11 @@ Vec3 Camera::screen_to_viewport_point(Vec3 s) const {
     return Vec3(x, y, s.z);
 }
 
+// Called once per target per frame by the head-up display: the target size and viewport
+// come with the matrices.
 Vec3 Camera::world_to_screen_point(Vec3 world) const {
-    return viewport_to_screen_point(world_to_viewport_point(world));
+    const Matrices& m = matrices();
+    return to_screen(m.viewport, m.target_w, m.target_h, to_viewport(m.view, m.view_projection, world));
 }
 
 Vec3 Camera::viewport_to_world_point(Vec3 v) const {

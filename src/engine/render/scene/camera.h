@@ -92,13 +92,15 @@ public:
     static void describe(Describe<Camera>& d);
 
 private:
-    // View and projection as last computed, with what they were computed from: the
-    // target components call world_to_viewport_point once per target per frame, and an
+    // View, projection and viewport as last computed, with what they were computed from:
+    // the target components call world_to_screen_point once per target per frame, and an
     // unmoved camera builds its matrices once a frame at most.
     struct Matrices {
-        Vec3 position{0.0f};
-        Quat rotation{1, 0, 0, 0};
-        float aspect = 0, field_of_view = 0, near_clip = 0, far_clip = 0, orthographic_size = 0;
+        Mat4 pose{1.0f};  // the camera's world matrix
+        Vec4 rect{0.0f}, viewport{0.0f};
+        int screen_w = 0, screen_h = 0, target_texture = 0, target_width = 0, target_height = 0;
+        int target_w = 0, target_h = 0;  // the pixels drawn into
+        float field_of_view = 0, near_clip = 0, far_clip = 0, orthographic_size = 0;
         bool orthographic = false, valid = false;
         Mat4 view{1.0f}, view_projection{1.0f};
     };
