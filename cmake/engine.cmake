@@ -1,5 +1,7 @@
 # The engine and the platform stand-ins, over their libraries.
 separ_library(separ_engine engine)
+separ_unity(separ_engine ALONE src/engine/store.cpp src/engine/audio/spatial.cpp src/engine/audio/recipe_render.cpp
+            src/engine/navigation/nav_mesh.cpp src/engine/physics/physics_world.cpp)
 target_link_libraries(separ_engine PUBLIC glm::glm nlohmann_json::nlohmann_json SQLite::SQLite3)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 target_link_libraries(separ_engine PUBLIC PkgConfig::BULLET)
@@ -20,6 +22,7 @@ pkg_check_modules(SEPAR_RENDER_LIBS REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
 target_link_libraries(separ_engine PUBLIC PkgConfig::SEPAR_RENDER_LIBS)
 
 separ_library(separ_platform platform)
+separ_unity(separ_platform)
 target_link_libraries(separ_platform PUBLIC separ_engine)
 # Right-to-left text: bidi levels, shaping and glyph rasterising.
 pkg_check_modules(SEPAR_TEXT_LIBS REQUIRED IMPORTED_TARGET fribidi harfbuzz freetype2)

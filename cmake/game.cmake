@@ -32,6 +32,7 @@ function(separ_game_folder dir)
 
   add_library(separ_${dir} STATIC ${srcs})
   add_dependencies(separ_${dir} separ_${dir}_includes)
+  separ_unity(separ_${dir})
   target_include_directories(separ_${dir} PUBLIC ${root})
   target_compile_options(separ_${dir} PRIVATE ${SEPAR_WARNINGS})
   if(SEPAR_GAME_FOLDERS)
