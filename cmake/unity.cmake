@@ -33,4 +33,9 @@ function(separ_unity target)
     set_property(SOURCE ${src} PROPERTY UNITY_GROUP ${group})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a file included into the unit for a header and warns that a coroutine frame
+  # holding a type of the file's anonymous namespace has no linkage: true of one file alone too.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

@@ -35,7 +35,7 @@ private:
         bool own_space = true;              // the part is the object itself: no change of space
         engine::Mat4 to_object{1.0f};       // the part's space to the object's, as last placed
         engine::Mat4 from_object{1.0f};     // and back
-        std::shared_ptr<engine::Mesh> own;  // the private copy, once written
+        std::shared_ptr<engine::Mesh> own{};  // the private copy, once written
     };
     std::vector<Part> parts_;
     size_t total_ = 0;

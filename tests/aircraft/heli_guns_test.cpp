@@ -107,7 +107,9 @@ TEST_F(HeliGuns, AntiMissileGunFiresElevenShotsATenthApartThenRestsTwoSeconds) {
     EXPECT_NEAR(shots[11] - shots[10], 2.1, 0.05);  // the rest, then the first shot's gap
     // Each flies at the missile.
     for (engine::SceneObject* r : world.roots())
-        if (r->name() == "Flak(Clone)") EXPECT_GT(r->get_component<engine::Rigidbody>()->velocity().z, 299.0f);
+        if (r->name() == "Flak(Clone)") {
+            EXPECT_GT(r->get_component<engine::Rigidbody>()->velocity().z, 299.0f);
+        }
 }
 
 class RocketHeli : public AircraftTest {

@@ -72,7 +72,9 @@ TEST(WindowQuality, AFirstRunOnASoftwareRendererStoresItsLevelAndTheStoredChoice
         app::choose_first_run_quality(world, c.renderer);
         app::apply_stored_quality(world);
         EXPECT_EQ(world.store().has_key("Quality"), c.stored_after != nullptr);
-        if (c.stored_after) EXPECT_EQ(world.store().get_string("Quality"), c.stored_after);
+        if (c.stored_after) {
+            EXPECT_EQ(world.store().get_string("Quality"), c.stored_after);
+        }
         EXPECT_EQ(engine::quality_settings(world).level(), c.level);
     }
 }

@@ -177,16 +177,24 @@ TEST_F(Taps, EachBeginningTouchOnAnObjectOfItsNameSendsTheFriendlyLauncher) {
     click(twin);  // the mouse alone is no touch
     touch(other);
     EXPECT_TRUE(aims_nowhere(freind));
-    if (counted) EXPECT_EQ(fired(freind), 0);
+    if (counted) {
+        EXPECT_EQ(fired(freind), 0);
+    }
     touch(twin);  // another object of the same name counts
     EXPECT_TRUE(aims_at(freind, chatr));
-    if (counted) EXPECT_EQ(fired(freind), 1);
+    if (counted) {
+        EXPECT_EQ(fired(freind), 1);
+    }
     input().touch_down(0, twin);  // two fingers beginning together: one each
     input().touch_down(1, twin + engine::Vec2(3, 0));
     world.step();
-    if (counted) EXPECT_EQ(fired(freind), 3);
+    if (counted) {
+        EXPECT_EQ(fired(freind), 3);
+    }
     world.step();  // held, no longer beginning
-    if (counted) EXPECT_EQ(fired(freind), 3);
+    if (counted) {
+        EXPECT_EQ(fired(freind), 3);
+    }
 }
 
 TEST_F(Taps, AClickThatHitsAnythingSpraysTenCopiesFromTheObject) {

@@ -148,7 +148,9 @@ TEST_F(SoundHelpers, ALoopNearThePlayerFadesWithDistanceAndStopsBeyondIt) {
         siren.transform().set_position({c.at, 0, 0});
         world.step(3);
         EXPECT_EQ(source->is_playing(), c.playing);
-        if (c.playing) EXPECT_NEAR(source->volume, c.volume, 1e-4);
+        if (c.playing) {
+            EXPECT_NEAR(source->volume, c.volume, 1e-4);
+        }
     }
     EXPECT_EQ(plays(Kind::Play, "siren"), 1u) << "started once, not every frame";
     near.distance = 0;  // never heard

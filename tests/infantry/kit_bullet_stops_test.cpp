@@ -50,7 +50,9 @@ TEST_F(KitBulletStops, OnWhatItMeetsAndSparesWhatStandsBehind) {
         world.step_seconds(0.3f);
         EXPECT_EQ(bullet.get(), nullptr);
         EXPECT_FLOAT_EQ(crate.hitPoints, 40);
-        if (comrade) EXPECT_FLOAT_EQ(comrade->hitPoints, comrade_before);
+        if (comrade) {
+            EXPECT_FLOAT_EQ(comrade->hitPoints, comrade_before);
+        }
         int dust = 0;
         for (engine::SceneObject* o : world.roots())
             if (o->name() == "Dust(Clone)") {

@@ -30,8 +30,12 @@ TEST(PendingLinks, EveryNameIsRegisteredOnceWhatItIsDueWithExists) {
         if (!exists_in_src(link->due_with)) continue;
         const engine::TypeInfo* t = engine::registry().find(link->type);
         ASSERT_NE(t, nullptr) << "src/" << link->due_with << " exists but registers no " << link->type;
-        if (link->kind == engine::PendingLink::Kind::Field) EXPECT_NE(t->field(link->member), nullptr);
-        if (link->kind == engine::PendingLink::Kind::Operation) EXPECT_NE(t->op(link->member), nullptr);
+        if (link->kind == engine::PendingLink::Kind::Field) {
+            EXPECT_NE(t->field(link->member), nullptr);
+        }
+        if (link->kind == engine::PendingLink::Kind::Operation) {
+            EXPECT_NE(t->op(link->member), nullptr);
+        }
     }
 }
 

@@ -46,7 +46,9 @@ TEST_F(MeshTools, CombineChildrenMergesByMaterialAndHidesTheParts) {
     for (engine::MeshRenderer* r : drawn) {
         if (r->name() == "Combined mesh") combined[r->material_ref().name()] = r->drawn_mesh()->vertices.size();
         else ++bare;
-        if (r->name() == "Combined mesh") EXPECT_EQ(r->transform().parent(), &cluster);
+        if (r->name() == "Combined mesh") {
+            EXPECT_EQ(r->transform().parent(), &cluster);
+        }
     }
     EXPECT_EQ(combined, (std::map<std::string, size_t>{{"default", 2 * box}, {"unlit", cone}}));
     EXPECT_EQ(bare, 1);  // the part without a material keeps its own renderer

@@ -75,7 +75,7 @@ TEST_F(CopyPool, TheNextCopyIsMadeInARemovedOnesMemoryAndIsAFreshCopy) {
     journal().clear();
     testing::World fresh(options_for(assets));
     fresh.create("Between");
-    Ref<SceneObject> made = fresh.instantiate(fresh.load_template("fx/Spark"), {0, 0, 9}, turn);
+    [[maybe_unused]] Ref<SceneObject> made = fresh.instantiate(fresh.load_template("fx/Spark"), {0, 0, 9}, turn);
     fresh.step();
     EXPECT_EQ(journal(), hooks);
     world.remove(between);

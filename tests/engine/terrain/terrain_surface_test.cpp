@@ -65,7 +65,9 @@ TEST(TerrainSurface, AFarChunkIsDrawnCoarserWithNoGapAgainstAFinerNeighbour) {
     for (const Vec3& v : far.vertices)
         if (v.x == 32.0f) lowest = std::min(lowest, v.y);
     for (const Vec3& v : near.vertices)
-        if (v.x == 32.0f) EXPECT_GT(v.y, lowest);
+        if (v.x == 32.0f) {
+            EXPECT_GT(v.y, lowest);
+        }
     const uint32_t seen = far.version;
     s.field.set_heights(40, 40, SampleBlock(1, 1, 1, 1.0f));
     s.surface.update(s.field, {});
