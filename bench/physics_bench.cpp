@@ -103,6 +103,7 @@ struct OurScene {
     std::vector<int> ages;
     Random random;
     size_t events = 0;
+    size_t touching = 0;  // pairs in contact after each step, summed
 
     OurScene() {
         engine::ColliderDesc terrain;
@@ -140,6 +141,7 @@ struct OurScene {
         }
         world.step(kDt);
         events += world.contact_events().size() + world.trigger_events().size();
+        for (const engine::ContactEvent& e : world.contact_events()) touching += e.phase != engine::ContactPhase::Exit;
     }
 };
 
@@ -169,6 +171,7 @@ struct BareScene {
     std::vector<int> ages;
     Random random;
     size_t events = 0;  // none: bare Bullet reports nothing
+    size_t touching = 0;  // pairs in contact after each step, summed: the same work as ours?
 
     // Same set-up as ours: terrain margin and its sinking, inner-edge smoothing, sleep
     // thresholds, friction, swept collision.
@@ -230,6 +233,8 @@ struct BareScene {
         gCompoundChildShapePairCallback = nullptr;
         gCompoundCompoundChildShapePairCallback = nullptr;
         world.stepSimulation(kDt, 0);
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            touching += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     }
 };
 
@@ -264,6 +269,7 @@ struct Summary {
     double median = 0, p10 = 0, p90 = 0, low = 0, high = 0;
 };
 Summary g_ratio;
+double g_touching_ours = 0, g_touching_bare = 0;  // pairs in contact a step
 
 void BM_OursAgainstBare(benchmark::State& state) {
     auto bare = std::make_unique<BareScene>();
@@ -274,7 +280,7 @@ void BM_OursAgainstBare(benchmark::State& state) {
     }
     std::vector<double> ratios, ours_ms, bare_ms;
     size_t news_ours = 0, news_bare = 0, bt_ours = 0, bt_bare = 0;
-    ours->events = 0;
+    ours->events = ours->touching = bare->touching = 0;
     bool ours_first = true;
     for (auto _ : state) {
         Block o, b;
@@ -308,6 +314,10 @@ void BM_OursAgainstBare(benchmark::State& state) {
     state.counters["bare_bt_alloc/step"] = static_cast<double>(bt_bare) / steps;
     state.counters["ours_events/step"] = static_cast<double>(ours->events) / steps;
     state.counters["bare_manifolds"] = bare->dispatcher.getNumManifolds();
+    g_touching_ours = static_cast<double>(ours->touching) / steps;
+    g_touching_bare = static_cast<double>(bare->touching) / steps;
+    state.counters["ours_touching/step"] = g_touching_ours;
+    state.counters["bare_touching/step"] = g_touching_bare;
 }
 BENCHMARK(BM_OursAgainstBare)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 
@@ -326,8 +336,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (g_ratio.median > 0)
         std::printf("ours / bare Bullet over %d alternated pairs of %d steps: median %.3f (p10 %.3f, p90 %.3f, "
-                    "min %.3f, max %.3f; goal <= 1.1)\n",
-                    kPairs, kStepsPerBlock, g_ratio.median, g_ratio.p10, g_ratio.p90, g_ratio.low, g_ratio.high);
+                    "min %.3f, max %.3f; goal <= 1.1); pairs in contact a step: ours %.0f, bare %.0f\n",
+                    kPairs, kStepsPerBlock, g_ratio.median, g_ratio.p10, g_ratio.p90, g_ratio.low, g_ratio.high,
+                    g_touching_ours, g_touching_bare);
     benchmark::Shutdown();
     return 0;
 }

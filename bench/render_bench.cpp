@@ -250,6 +250,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["draw_calls"] = g_bench->renderer->last_stats().draw_calls;
     state.counters["triangles"] = g_bench->renderer->last_stats().triangles;
+    state.counters["world_scale"] = quality_settings(quality).resolution_scale;  // of 1280x720
 }
 // The argument is the quality level.
 BENCHMARK(BM_RenderFrame)
@@ -293,6 +294,7 @@ void BM_OursOverBare(benchmark::State& state) {
     state.counters["ours_ms"] = o * 1000.0;
     state.counters["bare_ms"] = b * 1000.0;
     state.counters["ours_over_bare"] = b > 0 ? o / b : 0.0;
+    state.counters["world_scale"] = quality_settings(quality).resolution_scale;  // ours; the bare draw: 1
 }
 // Levels 4 and 5 at 1280x720 against the bare draw with the same shadow map; level 3 lights
 // each vertex and level 0 draws the world at 0.50 of the size (the bare draw stays at the

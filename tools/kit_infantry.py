@@ -19,9 +19,10 @@ DEAD_SOLDIER = "infantry/DeadSoldier"
 SOLDIER_CLIPS = ["idle", "walk", "run", "shoot"]
 
 
+# The body is not swept: KitBullet traces each step's path and stops the bullet on what it meets.
 def bullet(name, tag, tint, extra):
     return {"name": name, "tag": tag, "layer": IGNORE_RAYCAST,
-            "components": [{"type": "Rigidbody", "use_gravity": False, "collision_detection": 1, "mass": 0.02},
+            "components": [{"type": "Rigidbody", "use_gravity": False, "mass": 0.02},
                            {"type": "SphereCollider", "radius": 0.05},
                            {"type": "Bullet", "dustEffectPrefab": {"template": DUST}}, *extra],
             "children": [prim("Tracer", "capsule", [0, 0, 0], [0.05, 0.35, 0.05], tint, rot=[90, 0, 0])]}

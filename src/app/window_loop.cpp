@@ -158,6 +158,7 @@ bool run_screenshot(engine::World& world, const Options& options, std::string& e
     auto context = engine::render::OffscreenContext::create(w, h, error);
     if (!context) return false;
     if (engine::Input* input = world.service<engine::Input>()) input->set_screen_size(w, h);
+    apply_stored_quality(world);  // the picture the player's settings draw
     engine::render::GlRenderer renderer;
     MeshReleaseHook release_hook(world, renderer);
     View view;

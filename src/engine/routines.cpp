@@ -93,8 +93,10 @@ void World::stop_routines_of(const Component& c) {
         if (r->owner == &c) stop_entry(*r);
 }
 
+// One pass for all its components: a live entry's object is its owner's.
 void World::stop_routines_of_object(const SceneObject& o) {
-    for (Component* c : o.components_) stop_routines_of(*c);
+    for (auto& r : routines_)
+        if (r->owner && r->object == &o) stop_entry(*r);
 }
 
 void World::resume_routines(bool physics_step) {

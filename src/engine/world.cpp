@@ -123,35 +123,48 @@ void World::attach(SceneObject& o) {
     o.in_world_ = true;
     if (o.is_template_) return;  // templates stay out of the scene and its lookups
     ++live_objects_;
-    if (!o.transform_.parent_) roots_.push_back(&o);
-    by_name_.map[o.name_].push_back(&o);
-    by_tag_.map[o.tag_].push_back(&o);
+    if (!o.transform_.parent_) add_root(o);
+    insert_ordered(by_name_.map[o.name_], &o);
+    insert_ordered(by_tag_.map[o.tag_], &o);
 }
 
 namespace {
-template <class V, class M>
-void erase_from(M& map, const std::string& key, V* value) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
+bool created_before(const SceneObject* a, const SceneObject* b) { return a->creation_order() < b->creation_order(); }
+}  // namespace
+
+// Name and tag buckets are kept in creation order (an object attached late, from a staged
+// scene, goes before those made since), so one is found by a binary search.
+void World::insert_ordered(std::vector<SceneObject*>& v, SceneObject* o) {
+    if (v.empty() || created_before(v.back(), o)) return v.push_back(o);  // the usual case: the newest
+    v.insert(std::upper_bound(v.begin(), v.end(), o, created_before), o);
+}
+
+void World::erase_from(Index<SceneObject>& index, const std::string& key, SceneObject* o) {
+    auto it = index.map.find(key);
+    if (it == index.map.end()) return;
     auto& v = it->second;
-    auto pos = std::find(v.rbegin(), v.rend(), value);
-    if (pos != v.rend()) v.erase(std::next(pos).base());
+    auto pos = std::lower_bound(v.begin(), v.end(), o, created_before);
+    if (pos != v.end() && *pos == o) v.erase(pos);
     // An empty bucket stays: the next object of that name (the next copy of an effect) finds
     // its place without a new entry.
 }
 
-// Keeps a bucket in creation order when an object is renamed or retagged.
-void insert_ordered(std::vector<SceneObject*>& v, SceneObject* o) {
-    auto pos = std::upper_bound(v.begin(), v.end(), o, [](SceneObject* a, SceneObject* b) {
-        return a->creation_order() < b->creation_order();
-    });
-    v.insert(pos, o);
+void World::add_root(SceneObject& o) {
+    if (root_order_.size() < object_slots_.size()) root_order_.resize(object_slots_.size());
+    root_order_[o.handle_.index] = next_root_order_++;
+    roots_.push_back(&o);
 }
-}  // namespace
+
+void World::drop_root(SceneObject& o) {
+    const uint64_t order = root_order_[o.handle_.index];
+    auto pos = std::lower_bound(roots_.begin(), roots_.end(), order,
+                                [&](const SceneObject* r, uint64_t k) { return root_order_[r->handle_.index] < k; });
+    if (pos != roots_.end() && *pos == &o) roots_.erase(pos);
+}
 
 void World::rename(SceneObject& o, std::string name) {
     if (o.in_world_ && !o.is_template_) {
-        erase_from<SceneObject>(by_name_.map, o.name_, &o);
+        erase_from(by_name_, o.name_, &o);
         o.name_ = std::move(name);
         insert_ordered(by_name_.map[o.name_], &o);
     } else {
@@ -161,7 +174,7 @@ void World::rename(SceneObject& o, std::string name) {
 
 void World::retag(SceneObject& o, std::string tag) {
     if (o.in_world_ && !o.is_template_) {
-        erase_from<SceneObject>(by_tag_.map, o.tag_, &o);
+        erase_from(by_tag_, o.tag_, &o);
         o.tag_ = std::move(tag);
         insert_ordered(by_tag_.map[o.tag_], &o);
     } else {
@@ -205,8 +218,8 @@ void World::keep_across_loads(SceneObject& o) {
 
 void World::parent_changed(SceneObject& o, SceneObject* old_parent) {
     if (!o.in_world_ || o.is_template_) return;
-    if (!old_parent && o.transform_.parent_) std::erase(roots_, &o);
-    if (old_parent && !o.transform_.parent_) roots_.push_back(&o);
+    if (!old_parent && o.transform_.parent_) drop_root(o);
+    if (old_parent && !o.transform_.parent_) add_root(o);
     refresh_active(o);
     if (o.removal_pending_ && !in_dying_tree(o)) spare(o);
 }
@@ -504,7 +517,7 @@ void World::destroy_now(SceneObject& o, RemoveReason reason) {
     }
     std::erase(destroying_, &o);
     if (SceneObject* parent = o.transform_.parent_) std::erase(parent->transform_.children_, &o);
-    else if (o.in_world_ && !o.is_template_) std::erase(roots_, &o);
+    else if (o.in_world_ && !o.is_template_) drop_root(o);
     release_dying(first, reason);
     dying_.resize(first);
 }
@@ -540,8 +553,8 @@ void World::free_object(SceneObject& o) {
 std::unique_ptr<SceneObject> World::release_object(SceneObject& o) {
     if (o.in_world_ && !o.is_template_) {
         --live_objects_;
-        erase_from<SceneObject>(by_name_.map, o.name_, &o);
-        erase_from<SceneObject>(by_tag_.map, o.tag_, &o);
+        erase_from(by_name_, o.name_, &o);
+        erase_from(by_tag_, o.tag_, &o);
     }
     if (o.handle_.index < copy_sources_.size()) copy_sources_[o.handle_.index] = {};
     ObjectSlot& slot = object_slots_[o.handle_.index];
@@ -562,12 +575,18 @@ std::unique_ptr<Component> World::forget_component(Component* c, bool indexed) {
         if (auto it = by_type_.find(t.cpp_type); it != by_type_.end()) drop(it->second);
         for (const auto& base : t.indexed_as)
             if (auto it = by_type_.find(base); it != by_type_.end()) drop(it->second);
-        for (HookList* list : {&frame_hooks_, &late_frame_hooks_, &physics_hooks_, &gui_hooks_})
-            for (auto& e : list->entries)
+        auto unhook = [c](HookList& list) {
+            for (auto& e : list.entries)
                 if (e.component == c) {
                     e.component = nullptr;
-                    ++list->dead;
+                    ++list.dead;
                 }
+        };
+        // A list holds only components whose type has its hook.
+        if (t.on_frame) unhook(frame_hooks_);
+        if (t.on_late_frame) unhook(late_frame_hooks_);
+        if (t.on_physics_step) unhook(physics_hooks_);
+        if (t.on_gui) unhook(gui_hooks_);
     }
     ComponentSlot& slot = component_slots_[c->handle_.index];
     ++slot.generation;

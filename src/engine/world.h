@@ -236,6 +236,10 @@ private:
     void rename(SceneObject& o, std::string name);
     void retag(SceneObject& o, std::string tag);
     void parent_changed(SceneObject& o, SceneObject* old_parent);
+    void add_root(SceneObject& o);
+    void drop_root(SceneObject& o);
+    static void insert_ordered(std::vector<SceneObject*>& bucket, SceneObject* o);
+    static void erase_from(Index<SceneObject>& index, const std::string& key, SceneObject* o);
     void unload_scene();
     void apply_scene_load();
     void stage_scene(const std::string& scene, int index);  // throws LoadError
@@ -262,6 +266,10 @@ private:
     std::vector<ComponentSlot> component_slots_;
     std::vector<uint32_t> free_components_;
     std::vector<SceneObject*> roots_;
+    // By object slot: when a root joined roots_, rising along it, so a root leaving is
+    // found by a binary search and the others keep their order.
+    std::vector<uint64_t> root_order_;
+    uint64_t next_root_order_ = 1;
     size_t live_objects_ = 0;
     uint64_t next_seq_ = 1;
 

@@ -35,13 +35,12 @@ MeshPass::ProgramUniforms::ProgramUniforms(const GlProgram& p)
       to_sun(p.uniform("u_to_sun")),
       sun_color(p.uniform("u_sun_color")),
       ambient(p.uniform("u_ambient")),
-      shadows(p.uniform("u_shadows")),
+      shadow_taps(p.uniform("u_shadow_taps")),
       shadow_map(p.uniform("u_shadow_map")),
       shadow_matrix(p.uniform("u_shadow_matrix")),
       shadow_texel(p.uniform("u_shadow_texel")),
       shadow_normal_bias(p.uniform("u_shadow_normal_bias")),
       shadow_depth_bias(p.uniform("u_shadow_depth_bias")),
-      shadow_soft(p.uniform("u_shadow_soft")),
       time(p.uniform("u_time")),
       waves(p.uniform("u_waves")),
       fog(p) {}
@@ -175,7 +174,7 @@ void MeshPass::begin_program(Program program, const FrameContext& ctx, const Cam
     const float k = light.sun_intensity;
     glUniform3f(u.sun_color, light.sun_color.r * k, light.sun_color.g * k, light.sun_color.b * k);
     glUniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform1i(u.shadows, shadows.ready() ? 1 : 0);
+    glUniform1i(u.shadow_taps, !shadows.ready() ? 0 : ctx.quality.soft_shadows ? 4 : 1);
     glUniform1i(u.shadow_map, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.ready() ? shadows.map() : 0);
@@ -184,7 +183,6 @@ void MeshPass::begin_program(Program program, const FrameContext& ctx, const Cam
     glUniform1f(u.shadow_texel, shadows.texel());
     glUniform1f(u.shadow_normal_bias, shadows.world_texel() * 1.5f);
     glUniform1f(u.shadow_depth_bias, shadows.texel());  // two texels' worth of depth
-    glUniform1i(u.shadow_soft, ctx.quality.soft_shadows ? 1 : 0);
 }
 
 void MeshPass::draw(const FrameContext& ctx, const CameraContext& cam, const ShadowPass& shadows,

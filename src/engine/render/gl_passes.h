@@ -86,6 +86,7 @@ private:
     struct Caster {
         const GpuMesh* mesh;
         bool mirrored;
+        bool back_faces;  // drawn from its faces turned from the sun
         uint32_t index;
     };
     std::vector<Caster> casters_;
@@ -125,9 +126,9 @@ private:
     };
     struct ProgramUniforms {
         GLint view_projection, uv_transform, rows_bottom_up, color, opaque, texture;
-        GLint to_sun = -1, sun_color = -1, ambient = -1, shadows = -1, shadow_map = -1,
+        GLint to_sun = -1, sun_color = -1, ambient = -1, shadow_taps = -1, shadow_map = -1,
               shadow_matrix = -1, shadow_texel = -1, shadow_normal_bias = -1,
-              shadow_depth_bias = -1, shadow_soft = -1, time = -1, waves = -1;
+              shadow_depth_bias = -1, time = -1, waves = -1;
         FogUniforms fog;
         explicit ProgramUniforms(const GlProgram& program);
     };

@@ -9,24 +9,17 @@ uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // start, end, density
 uniform vec3 u_camera_position;
 // How much of a surface's own colour survives the fog at `world` (1: all).
+// Selects, not branches: a software rasteriser runs every side of a branch for its
+// block of pixels, so each mode's formula is worked once and the mode picks one.
 float fog_keep(vec3 world) {
-    if (u_fog_mode == 0) return 1.0;
     float d = distance(world, u_camera_position);
-    float keep;
-    if (u_fog_mode == 1) {
-        keep = (u_fog_params.y - d) / max(u_fog_params.y - u_fog_params.x, 1e-4);
-    } else if (u_fog_mode == 2) {
-        keep = exp(-u_fog_params.z * d);
-    } else {
-        float x = u_fog_params.z * d;
-        keep = exp(-x * x);
-    }
-    return clamp(keep, 0.0, 1.0);
+    float linear = (u_fog_params.y - d) / max(u_fog_params.y - u_fog_params.x, 1e-4);
+    float x = u_fog_params.z * d;
+    float fading = exp(-x * (u_fog_mode == 3 ? x : 1.0));
+    float keep = clamp(u_fog_mode == 1 ? linear : fading, 0.0, 1.0);
+    return u_fog_mode == 0 ? 1.0 : keep;
 }
-vec3 apply_fog(vec3 color, vec3 world) {
-    if (u_fog_mode == 0) return color;
-    return mix(u_fog_color, color, fog_keep(world));
-}
+vec3 apply_fog(vec3 color, vec3 world) { return mix(u_fog_color, color, fog_keep(world)); }
 )";
 
 const char* const kMeshVertex = R"(
@@ -116,8 +109,7 @@ in vec3 v_light;
 in float v_fog;
 void main() {
     vec4 c = texture(u_texture, v_uv) * u_color * v_color;
-    c.rgb *= v_light;
-    if (u_fog_mode != 0) c.rgb = mix(u_fog_color, c.rgb, v_fog);
+    c.rgb = mix(u_fog_color, c.rgb * v_light, v_fog);
     if (u_opaque) c.a = 1.0;
     o_color = c;
 }
@@ -146,24 +138,25 @@ vec3 water_normal(vec2 p) {
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
-uniform bool u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_texel;
 uniform float u_shadow_normal_bias;
 uniform float u_shadow_depth_bias;
-uniform bool u_shadow_soft;  // four filtered taps instead of one
+// 0: no shadow map; 1: one filtered tap; 4: four, half a texel around the point (soft).
+// A loop rather than branches: a software rasteriser runs both sides of a branch for
+// its whole block of pixels, but leaves a loop once no pixel goes on, so a level pays
+// for its own taps only.
+uniform int u_shadow_taps;
 float sun_visibility(vec3 n) {
-    if (!u_shadows) return 1.0;
     vec3 p = (u_shadow_matrix * vec4(v_world + n * u_shadow_normal_bias, 1.0)).xyz;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    bool outside = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0;
     p.z -= u_shadow_depth_bias;
-    if (!u_shadow_soft) return texture(u_shadow_map, p);
-    float h = 0.5 * u_shadow_texel;
-    return 0.25 * (texture(u_shadow_map, p + vec3(-h, -h, 0.0)) +
-                   texture(u_shadow_map, p + vec3(h, -h, 0.0)) +
-                   texture(u_shadow_map, p + vec3(-h, h, 0.0)) +
-                   texture(u_shadow_map, p + vec3(h, h, 0.0)));
+    float h = u_shadow_taps == 1 ? 0.0 : 0.5 * u_shadow_texel;
+    float lit = 0.0;
+    for (int i = 0; i < u_shadow_taps; ++i)
+        lit += texture(u_shadow_map, p + vec3((i & 1) == 0 ? -h : h, (i & 2) == 0 ? -h : h, 0.0));
+    return outside || u_shadow_taps == 0 ? 1.0 : lit / float(u_shadow_taps);
 }
 #endif
 void main() {
@@ -175,7 +168,8 @@ void main() {
     n = water_normal(v_world.xz);
 #endif
     float lambert = max(dot(n, u_to_sun), 0.0);
-    float visible = lambert > 0.0 ? sun_visibility(n) : 0.0;
+    float visibility = sun_visibility(n);
+    float visible = lambert > 0.0 ? visibility : 0.0;
     c.rgb *= u_ambient + u_sun_color * lambert * visible;
 #ifdef WATER
     // The sun's glint off the wave faces towards the eye.

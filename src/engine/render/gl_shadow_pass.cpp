@@ -80,9 +80,11 @@ void ShadowPass::render(const FrameContext& ctx, const CameraContext& main, floa
         if (d.material != nullptr && d.material->shader != Shader::Lit) continue;
         const Sphere bounds = world_bounds(*gpu, d.model);
         if (sphere_outside(light_frustum, bounds.center, bounds.radius)) continue;
-        casters_.push_back(Caster{gpu, glm::determinant(glm::mat3(d.model)) < 0.0f, i});
+        casters_.push_back(
+            Caster{gpu, glm::determinant(glm::mat3(d.model)) < 0.0f, d.shadow_from_back_faces, i});
     }
     std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+        if (a.back_faces != b.back_faces) return b.back_faces;
         if (a.mesh != b.mesh) return std::less<>()(a.mesh, b.mesh);
         if (a.mirrored != b.mirrored) return b.mirrored;
         return a.index < b.index;
@@ -101,18 +103,19 @@ void ShadowPass::render(const FrameContext& ctx, const CameraContext& main, floa
     glClear(GL_DEPTH_BUFFER_BIT);
     // Front faces only, as in the main pass: it halves the triangles the rasteriser
     // bins. Acne is kept off by the receiver's normal offset and depth bias, not by
-    // polygon offset, which is slow on software rasterisers.
+    // polygon offset, which is slow on software rasterisers. Surfaces open below
+    // (terrain) draw their back faces instead: see MeshDraw::shadow_from_back_faces.
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
     glUseProgram(program_.id());
     glUniformMatrix4fv(light_view_projection_, 1, GL_FALSE, &light_view_projection[0][0]);
     for (size_t first = 0; first < casters_.size();) {
         size_t end = first + 1;
         const Caster& c = casters_[first];
         while (end < casters_.size() && casters_[end].mesh == c.mesh &&
-               casters_[end].mirrored == c.mirrored) {
+               casters_[end].mirrored == c.mirrored && casters_[end].back_faces == c.back_faces) {
             ++end;
         }
+        glCullFace(c.back_faces ? GL_FRONT : GL_BACK);
         MeshCache::bind_instances(*c.mesh, instances_buffer_.id(), first);
         glFrontFace(c.mirrored ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, c.mesh->index_count, GL_UNSIGNED_INT, nullptr,
@@ -121,6 +124,7 @@ void ShadowPass::render(const FrameContext& ctx, const CameraContext& main, floa
         first = end;
     }
     glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glBindVertexArray(0);
     ctx.stats.shadow_casters = static_cast<uint32_t>(casters_.size());
 

@@ -133,6 +133,10 @@ struct MeshDraw {
     Color tint;          // multiplies the material colour, per draw: tinted copies still batch
     uint32_t layer = 0;  // 0..31, tested against CameraView::culling_mask
     bool cast_shadows = true;
+    // A surface open below, like terrain: only its faces turned from the sun go into the
+    // shadow map. They are what shadows anything behind a hill, and the faces lit by the
+    // sun, which cover the whole map, cost nothing to draw there.
+    bool shadow_from_back_faces = false;
 };
 
 // A camera-facing ribbon through line_points[first_point, first_point + point_count).
@@ -216,7 +220,7 @@ using UiItem = std::variant<UiQuad, UiGlyphRun>;
 //     0         0.50         off                          64
 //     1         0.60         off                         128
 //     2         0.75         off                         256
-//     3         0.85         off                         512
+//     3         1.00         off                         512
 //     4         1.00         1024 map, one tap          1024
 //     5         1.00         2048 map, four taps (soft) 2048
 //

@@ -36,6 +36,7 @@ engine::Ref<engine::SceneObject> fire_bullet(engine::World& world, const engine:
         if (shooter) {
             kit->shooterLayer = shooter->layer();
             kit->shooterPosition = shooter->transform().position();
+            kit->shooter = shooter->ref();
         }
     }
     return copy;

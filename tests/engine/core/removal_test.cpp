@@ -165,6 +165,33 @@ TEST_F(Removal, ASceneUnloadTakesWhatItsHooksTookOut) {
     world.step();
 }
 
+TEST_F(Removal, RootsAndSameNamedObjectsKeepTheirOrderAsOthersGo) {
+    // Roots in the order they became roots, a bucket of one name in creation order, whatever
+    // leaves from the middle, the ends, or becomes a child and a root again.
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 12; ++i) made.push_back(&world.create("shot"));
+    SceneObject& keeper = world.create("keeper");
+    made[3]->transform().set_parent(&keeper);
+    made[3]->transform().set_parent(nullptr);  // a root again: now the last
+    for (const int gone : {0, 5, 6, 11}) world.remove(*made[static_cast<size_t>(gone)]);
+    world.step();
+    const std::vector<SceneObject*> roots(world.roots().begin(), world.roots().end());
+    const std::vector<SceneObject*> expected{made[1], made[2], made[4], made[7], made[8],
+                                             made[9], made[10], &keeper, made[3]};
+    EXPECT_EQ(roots, expected);
+    EXPECT_EQ(world.find("shot"), made[1]);
+    made[1]->set_active(false);
+    made[2]->set_name("renamed");
+    made[2]->set_name("shot");  // back in its place by creation, before 4
+    EXPECT_EQ(world.find("shot"), made[2]);
+    made[2]->set_active(false);
+    EXPECT_EQ(world.find("shot"), made[3]);
+    for (SceneObject* o : roots) world.remove(*o);
+    world.step();
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_EQ(world.find("shot"), nullptr);
+}
+
 TEST_F(Removal, ComponentsAddedWhileSwitchingOffOrRemovingAreHandled) {
     SceneObject& o = world.create("o");
     world.add<Adder>(o);

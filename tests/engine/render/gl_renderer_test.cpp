@@ -430,6 +430,44 @@ TEST_F(RenderGl, QualityLevelsChangeShadowsAndParticleBudget) {
     EXPECT_NEAR(shadowed.r, 0.8f * 0.2f, 0.05f);
 }
 
+// Ground drawn as terrain is (a height field, open below, shadowing from the faces turned
+// from the sun): a steep ridge along z, 4 m high, under a sun 30 degrees up from -x.
+TEST_F(RenderGl, ATerrainRidgeShadowsTheGroundBehindItAndNotTheLitSide) {
+    Mesh field;
+    const auto height = [](int x) { return std::abs(x) <= 1 ? 4.0f : 0.0f; };
+    for (int z = -10; z <= 10; ++z) {
+        for (int x = -10; x <= 10; ++x) {
+            field.vertices.emplace_back(x, height(x), z);
+            const float slope = (height(x + 1) - height(x - 1)) * 0.5f;
+            field.normals.push_back(glm::normalize(Vec3(-slope, 1, 0)));
+            field.uvs.emplace_back(0, 0);
+        }
+    }
+    for (uint32_t z = 0; z < 20; ++z) {
+        for (uint32_t x = 0; x < 20; ++x) {
+            const uint32_t a = z * 21 + x, b = a + 21;  // b is a step along +z
+            for (uint32_t i : {a, b, b + 1, a, b + 1, a + 1}) field.triangles.push_back(i);
+        }
+    }
+    Material grey;
+    grey.color = Color{0.8f, 0.8f, 0.8f, 1};
+    RenderFrame f;
+    CameraView cam = front_camera(64, 64);  // 20 m up, looking down: x right, z up the screen
+    cam.view = look_view(Vec3(0, 20, 0), glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
+    f.cameras.push_back(cam);
+    f.light.sun_direction = Vec3(std::cos(glm::radians(30.0f)), -std::sin(glm::radians(30.0f)), 0);
+    f.light.ambient = Color{0.2f, 0.2f, 0.2f, 1};
+    MeshDraw ground{&field, &grey, Mat4(1.0f), Color{}, 0, true};
+    ground.shadow_from_back_faces = true;
+    f.meshes.push_back(ground);
+    f.quality = 5;
+    const Image image = draw(f, 64, 64);
+    // 5 m behind the ridge (its shadow reaches 6.9 m) and 5 m before it, in the sun.
+    EXPECT_NEAR(image.pixel(46, 32).r, 0.8f * 0.2f, 0.05f);
+    EXPECT_NEAR(image.pixel(18, 32).r, 0.8f * (0.2f + 0.5f), 0.05f);
+    EXPECT_GT(stats().shadow_casters, 0u);
+}
+
 // Each way of getting a context without a display draws (EGL first, SDL's offscreen
 // driver where EGL fails).
 TEST(RenderOffscreen, EveryBackendDraws) {

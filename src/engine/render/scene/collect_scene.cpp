@@ -116,6 +116,7 @@ void collect_terrains(const World& world, const Scratch& s, RenderFrame& frame) 
             d.model = model;
             d.layer = layer_of(*t);
             d.cast_shadows = t->cast_shadows;
+            d.shadow_from_back_faces = true;
             frame.meshes.push_back(d);
         }
     }
