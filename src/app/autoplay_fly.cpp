@@ -16,6 +16,11 @@ namespace {
 constexpr double kPressEvery = 0.4;   // seconds: time for a press to show in the motion
 constexpr float kStillUnits = 1e-4f;  // height change of a frame that counts as none
 constexpr float kMarginDegrees = 2;   // inside the range, so the target stays in it a while
+// Metres: a target nearer than this is chased before any farther one. That keeps the aim on
+// the basin the aircraft circles, where the rocket helicopters and gunships that fire at it
+// fly; the helicopters looping the far sides of the ridges, where a round must meet a
+// crossing target within a fraction of a degree, wait until no near one is left.
+constexpr float kNearMetres = 200;
 
 engine::Button* button_named(engine::World& w, const char* name) {
     engine::SceneObject* o = w.find(name);
@@ -73,6 +78,8 @@ void FlyAutoplay::before_frame() {
         next_press_ = now + kPressEvery;
         ++(want > 0 ? climbs_ : descents_);
     }
+    aim_.set_reach(kNearMetres);
+    if (!aim_.target_in_reach()) aim_.set_reach(engine::kInfinity);
     aim_.before_frame();
 }
 

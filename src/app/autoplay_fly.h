@@ -1,8 +1,8 @@
 #pragma once
 // The fly mode of the autoplay (player kind "aircraft"): the launcher mode's aim, lock and
-// fire from the aircraft, and the climb and descend buttons, pressed when the chosen target
-// lies above or below the gun's pitch range and the aircraft is not already moving toward
-// it. There is no stop button: a climb or descent runs on until the other button or a limit.
+// fire from the aircraft, the targets over the basin it circles first, and the climb and
+// descend buttons, pressed when the chosen target lies above or below the gun's pitch range
+// and the aircraft is not already moving toward it. There is no stop button: a climb or descent runs on until the other button or a limit.
 #include "app/autoplay.h"
 
 namespace controls {
