@@ -208,11 +208,25 @@ engine::Vec2 AutoplayFoot::centre_of(const char* name) const {
     return rect ? rect->world_rect().center() : engine::Vec2(-1, -1);
 }
 
+// A window that loses focus lifts every finger: one the hand still holds goes down again
+// (once the input has had a frame to take the first press).
 void AutoplayFoot::press(Finger& f, engine::Vec2 at) {
-    if (f.down) input_.touch_move(f.id, at);
-    else input_.touch_down(f.id, at);
+    if (f.down && (input_.frame() <= f.down_frame + 1 || touching(f))) {
+        input_.touch_move(f.id, at);
+    } else {
+        input_.touch_down(f.id, at);
+        f.down_frame = input_.frame();
+    }
     f.down = true;
     f.at = at;
+}
+
+bool AutoplayFoot::touching(const Finger& f) const {
+    for (int i = 0; i < input_.touch_count(); ++i) {
+        const engine::Touch& t = input_.touch(i);
+        if (t.finger_id == f.id) return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
+    }
+    return false;
 }
 
 void AutoplayFoot::lift(Finger& f) {

@@ -50,6 +50,7 @@ private:
         int id;
         bool down = false;
         engine::Vec2 at{0, 0};
+        uint64_t down_frame = 0;  // the input's frame when it went down
     };
     // A way up that the stage's description marks: where to board and where to step off.
     struct Link {
@@ -81,6 +82,7 @@ private:
     void tap(Finger& f, const char* button);
     void press(Finger& f, engine::Vec2 at);
     void lift(Finger& f);
+    bool touching(const Finger& f) const;
     engine::Vec2 centre_of(const char* name) const;
 
     engine::World& world_;
