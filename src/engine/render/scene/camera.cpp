@@ -122,6 +122,11 @@ Mat4 Camera::projection_for(float a) const {
     return render::perspective_lh(field_of_view, a, near_clip, far_clip);
 }
 
+Camera::Settings Camera::settings(int screen_w, int screen_h) const {
+    return {rect,          screen_w,   screen_h,  target_texture,   target_width, target_height,
+            field_of_view, near_clip, far_clip, orthographic_size, orthographic};
+}
+
 const Camera::Matrices& Camera::matrices() const {
     Matrices& m = matrices_;
     // The world matrix is kept while the camera and its parents stay put: comparing its
@@ -130,24 +135,10 @@ const Camera::Matrices& Camera::matrices() const {
     const Mat4& pose = transform().local_to_world();
     int sw = 0, sh = 0;
     screen_size(world(), sw, sh);
-    const bool same = m.valid && std::memcmp(&m.pose, &pose, sizeof pose) == 0 && m.screen_w == sw && m.screen_h == sh && m.rect == rect &&
-                      m.target_texture == target_texture && m.target_width == target_width &&
-                      m.target_height == target_height && m.field_of_view == field_of_view &&
-                      m.near_clip == near_clip && m.far_clip == far_clip && m.orthographic == orthographic &&
-                      m.orthographic_size == orthographic_size;
-    if (same) return m;
+    const Settings now = settings(sw, sh);
+    if (m.valid && std::memcmp(&m.pose, &pose, sizeof pose) == 0 && m.from == now) return m;
     m.pose = pose;
-    m.screen_w = sw;
-    m.screen_h = sh;
-    m.rect = rect;
-    m.target_texture = target_texture;
-    m.target_width = target_width;
-    m.target_height = target_height;
-    m.field_of_view = field_of_view;
-    m.near_clip = near_clip;
-    m.far_clip = far_clip;
-    m.orthographic = orthographic;
-    m.orthographic_size = orthographic_size;
+    m.from = now;
     target_size(*this, sw, sh, m.target_w, m.target_h);
     m.viewport = viewport();
     m.view = render::look_view(transform().position(), transform().rotation());

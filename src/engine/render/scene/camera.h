@@ -95,13 +95,21 @@ private:
     // View, projection and viewport as last computed, with what they were computed from:
     // the target components call world_to_screen_point once per target per frame, and an
     // unmoved camera builds its matrices once a frame at most.
+    // Every field the matrices depend on, but the world matrix (compared by its bits).
+    struct Settings {
+        Vec4 rect{0.0f};
+        int screen_w = 0, screen_h = 0, target_texture = 0, target_width = 0, target_height = 0;
+        float field_of_view = 0, near_clip = 0, far_clip = 0, orthographic_size = 0;
+        bool orthographic = false;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings settings(int screen_w, int screen_h) const;
     struct Matrices {
         Mat4 pose{1.0f};  // the camera's world matrix
-        Vec4 rect{0.0f}, viewport{0.0f};
-        int screen_w = 0, screen_h = 0, target_texture = 0, target_width = 0, target_height = 0;
+        Settings from;
+        Vec4 viewport{0.0f};
         int target_w = 0, target_h = 0;  // the pixels drawn into
-        float field_of_view = 0, near_clip = 0, far_clip = 0, orthographic_size = 0;
-        bool orthographic = false, valid = false;
+        bool valid = false;
         Mat4 view{1.0f}, view_projection{1.0f};
     };
     const Matrices& matrices() const;
