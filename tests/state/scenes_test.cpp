@@ -23,6 +23,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Calls `visit(file, node)` for every node of every asset file but the texture recipes.
+template <class Visit>
+void for_each_asset_node(const fs::path& assets, Visit visit) {
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "textures") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json j = nlohmann::json::parse(in);
+        std::vector<const nlohmann::json*> todo{&j};
+        while (!todo.empty()) {
+            const nlohmann::json* node = todo.back();
+            todo.pop_back();
+            if (node->is_structured()) {
+                for (const auto& child : *node) todo.push_back(&child);
+            }
+            visit(entry.path(), *node);
+        }
+    }
+}
+
 TEST_F(StateScenes, EveryBuiltSceneLoadsWithoutAnError) {
     for (const std::string& name : world.build_list()) {
         if (name == kMiniGame && !mini_game_exists()) continue;
@@ -36,23 +55,12 @@ TEST_F(StateScenes, EveryBuiltSceneLoadsWithoutAnError) {
 
 TEST_F(StateScenes, TheWidgetsDrawFromRecipesThatExist) {
     const fs::path assets = SEPAR_ASSET_DIR;
-    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "textures") continue;
-        std::ifstream in(entry.path());
-        const nlohmann::json j = nlohmann::json::parse(in);
-        std::vector<const nlohmann::json*> todo{&j};
-        while (!todo.empty()) {
-            const nlohmann::json* node = todo.back();
-            todo.pop_back();
-            if (node->is_object() && node->contains("sprite") && (*node)["sprite"].is_string()) {
-                const fs::path recipe = assets / "textures" / ((*node)["sprite"].get<std::string>() + ".json");
-                EXPECT_TRUE(fs::exists(recipe)) << entry.path() << " uses " << recipe;
-            }
-            if (node->is_structured()) {
-                for (const auto& child : *node) todo.push_back(&child);
-            }
+    for_each_asset_node(assets, [&](const fs::path& file, const nlohmann::json& node) {
+        if (node.is_object() && node.contains("sprite") && node["sprite"].is_string()) {
+            const fs::path recipe = assets / "textures" / (node["sprite"].get<std::string>() + ".json");
+            EXPECT_TRUE(fs::exists(recipe)) << file << " uses " << recipe;
         }
-    }
+    });
     for (const auto& entry : fs::directory_iterator(assets / "textures")) {
         if (entry.path().filename().string().rfind("ui_", 0) != 0) continue;
         EXPECT_NO_THROW(engine::render::load_texture_recipe(entry.path().string())) << entry.path();
@@ -65,42 +73,32 @@ TEST(StateSceneFiles, StretchedPanelFramesStayThinOnEverySide) {
     const fs::path assets = SEPAR_ASSET_DIR;
     constexpr double kWidestFrame = 8;  // canvas units
     int panels = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "textures") continue;
-        std::ifstream in(entry.path());
-        const nlohmann::json j = nlohmann::json::parse(in);
-        std::vector<const nlohmann::json*> todo{&j};
-        while (!todo.empty()) {
-            const nlohmann::json* node = todo.back();
-            todo.pop_back();
-            if (node->is_structured())
-                for (const auto& child : *node) todo.push_back(&child);
-            if (!node->is_object() || !node->contains("components") || !(*node)["components"].is_array()) continue;
-            const nlohmann::json *rect = nullptr, *image = nullptr;
-            for (const auto& c : (*node)["components"]) {
-                if (c.value("type", "") == "RectTransform") rect = &c;
-                if (c.value("type", "") == "Image" && c.contains("sprite") && c["sprite"].is_string()) image = &c;
-            }
-            if (!rect || !image || !rect->contains("size_delta")) continue;
-            if (rect->value("anchor_min", nlohmann::json::array({0.5, 0.5})) !=
-                rect->value("anchor_max", nlohmann::json::array({0.5, 0.5})))
-                continue;  // stretched with its parent: no fixed size here
-            std::ifstream rin(assets / "textures" / ((*image)["sprite"].get<std::string>() + ".json"));
-            if (!rin) continue;
-            const nlohmann::json recipe = nlohmann::json::parse(rin);
-            const double tw = recipe["width"], th = recipe["height"];
-            const double w = (*rect)["size_delta"][0], h = (*rect)["size_delta"][1];
-            for (const auto& layer : recipe["layers"]) {
-                if (layer.value("shape", "") != "rect" || !layer.contains("border")) continue;
-                const double texels = layer["border"].get<double>() * std::min(tw, th);
-                ++panels;
-                EXPECT_LE(texels * w / tw, kWidestFrame)
-                    << entry.path().filename() << " " << node->value("name", "") << ": side frame";
-                EXPECT_LE(texels * h / th, kWidestFrame)
-                    << entry.path().filename() << " " << node->value("name", "") << ": top frame";
-            }
+    for_each_asset_node(assets, [&](const fs::path& file, const nlohmann::json& node) {
+        if (!node.is_object() || !node.contains("components") || !node["components"].is_array()) return;
+        const nlohmann::json *rect = nullptr, *image = nullptr;
+        for (const auto& c : node["components"]) {
+            if (c.value("type", "") == "RectTransform") rect = &c;
+            if (c.value("type", "") == "Image" && c.contains("sprite") && c["sprite"].is_string()) image = &c;
         }
-    }
+        if (!rect || !image || !rect->contains("size_delta")) return;
+        if (rect->value("anchor_min", nlohmann::json::array({0.5, 0.5})) !=
+            rect->value("anchor_max", nlohmann::json::array({0.5, 0.5})))
+            return;  // stretched with its parent: no fixed size here
+        std::ifstream rin(assets / "textures" / ((*image)["sprite"].get<std::string>() + ".json"));
+        if (!rin) return;
+        const nlohmann::json recipe = nlohmann::json::parse(rin);
+        const double tw = recipe["width"], th = recipe["height"];
+        const double w = (*rect)["size_delta"][0], h = (*rect)["size_delta"][1];
+        for (const auto& layer : recipe["layers"]) {
+            if (layer.value("shape", "") != "rect" || !layer.contains("border")) continue;
+            const double texels = layer["border"].get<double>() * std::min(tw, th);
+            ++panels;
+            EXPECT_LE(texels * w / tw, kWidestFrame)
+                << file.filename() << " " << node.value("name", "") << ": side frame";
+            EXPECT_LE(texels * h / th, kWidestFrame)
+                << file.filename() << " " << node.value("name", "") << ": top frame";
+        }
+    });
     EXPECT_GT(panels, 20);
 }
 
